@@ -1,5 +1,6 @@
 # What `cmake --install` puts where (folders: KvlInstallDirs.cmake).
 #   bin/kelvra                       the program
+#   bin/kvl_logdecode                the log decoder the help and manual page name
 #   <libdir>/kelvra/                 our shared libraries and the app plug-ins
 #   libexec/kelvra/                  helper programs; Reconstruction/ holds the engine
 #   share/kelvra/                    shipped configuration, settings stores, samples;
@@ -47,7 +48,8 @@ foreach(target ${kvl_src_targets})
     install(TARGETS ${target}
       LIBRARY DESTINATION ${KVL_INSTALL_PLUGINDIR} NAMELINK_SKIP COMPONENT runtime)
   elseif(type STREQUAL "EXECUTABLE")
-    if(target STREQUAL "kelvra")
+    if(target STREQUAL "kelvra" OR target STREQUAL "kvl_logdecode")
+      # The user runs these by name; the help sends them to the log decoder.
       set(folder ${CMAKE_INSTALL_BINDIR})
     elseif(target STREQUAL "kvl_engine")
       set(folder ${KVL_INSTALL_ENGINEDIR})
@@ -90,6 +92,7 @@ endif()
 # time goes to the per-user configuration.
 install(FILES
   ${CMAKE_SOURCE_DIR}/src/main/kelvra.cfg
+  ${CMAKE_SOURCE_DIR}/src/main/kelvra_app.cfg
   ${CMAKE_SOURCE_DIR}/src/main/kelvra_ui.xml
   ${CMAKE_SOURCE_DIR}/src/main/kelvra_misc.xml
   DESTINATION ${KVL_INSTALL_DATADIR} COMPONENT runtime)

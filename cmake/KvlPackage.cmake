@@ -19,9 +19,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dpkg-shlibdeps must look for them in the package's library folder.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
 # Not found through the libraries: the engine's sparse step, the font, the
-# software renderer under a display without a GPU driver and Qt's SVG icon
-# engine, a plug-in, which draws the command icons.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "colmap, fonts-lato, libgl1-mesa-dri, libqt5svg5")
+# software renderer under a display without a GPU driver, Qt's SVG icon
+# engine, a plug-in, which draws the command icons, and the archive program
+# (bsdtar) that packs printer archives.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "colmap, fonts-lato, libarchive-tools, libgl1-mesa-dri, libqt5svg5")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-crosextra-carlito, fonts-open-sans")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})

@@ -59,8 +59,8 @@ PACKAGES=(
   libarchive-tools
   # the certificate authorities the HTTPS clients trust, and apt over https
   ca-certificates
-  # display tests: the real pointer and keyboard, and a compositing manager
-  xdotool xcompmgr
+  # display tests: the real pointer and keyboard, a compositing manager and a window manager
+  xdotool xcompmgr openbox
   # whether the X display composites (src/platform/win)
   libxcb1-dev
   # install, desktop integration and the Debian package: their checks, and

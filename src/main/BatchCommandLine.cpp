@@ -5,7 +5,8 @@
 #include "ChainMode.h"
 
 #include <Kvl/Platform/CommandInterpreter.h>
-#include <Kvl/Platform/InstallLayout.h>
+#include <app_create/EngineCommandLines.h>
+#include <app_create/LocalReconstruct.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,12 +83,10 @@ QString ComparablePath(const QFileInfo& file)
 BatchEnvironment BatchEnvironment::ForThisProgram()
 {
     BatchEnvironment environment;
-    // The engine programs lie beside the program in the build folder and
-    // among the helper programs when installed.
-    environment.programFolder =
-        QString::fromStdWString(Platform::InstallFolder(Platform::EInstallFolder::eHelperPrograms));
-    if (environment.programFolder.isEmpty())
-        environment.programFolder = QCoreApplication::applicationDirPath();
+    // Where the local reconstruction finds the engine: beside the program in
+    // the build folder, among the helper programs when installed.
+    environment.programFolder = AppCreate::ProgramFolder();
+    environment.reconstructionAvailable = [] { return AppCreate::LocalReconstruct::IsAvailable(false, nullptr); };
     environment.temporaryFolder = QDir::tempPath();
     environment.programFile = QCoreApplication::applicationFilePath();
     environment.interpreter = QString::fromStdWString(Platform::CommandInterpreterPath());

@@ -74,6 +74,14 @@ void KernelApplication::MessageHandler(QtMsgType type, const QMessageLogContext&
 {
     if (type == QtWarningMsg && text.startsWith(QLatin1String("QPainter::")))
         return;
+    // Debug traces are the developer's: into the log at debug level, which
+    // records them only when the configuration asks for it, never on stderr.
+    if (type == QtDebugMsg) {
+        ILogger* logger = Kernel::Instance().Logger();
+        if (logger->IsLogged(eLogDebug))
+            logger->LogText(eLogDebug, text.toStdWString());
+        return;
+    }
     const QByteArray bytes = text.toLocal8Bit();
     Kvl::Platform::DebugOutput(bytes.constData());
     Kvl::Platform::DebugOutput("\n");

@@ -35,8 +35,9 @@ public:
     // is left to go on (the result is "continue the search").
     long ExceptionFilter(const Kvl::Platform::ExceptionInformation& info, QObject* receiver);
 
-    // Drops the "QPainter::" warnings and sends every other message to the
-    // debug channel, never to the program's log.
+    // Drops the "QPainter::" warnings, writes debug messages to the kernel's
+    // log at debug level only, and sends every other message to the debug
+    // channel, never to the program's log.
     static void MessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text);
 
 private:

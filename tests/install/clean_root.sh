@@ -4,9 +4,10 @@
 #
 #   clean_root.sh make  <cache>           makes the pristine root once, kept in <cache>
 #   clean_root.sh fresh <cache> <root>    a new copy of it at <root> (made first when missing)
-#   clean_root.sh run   <root> <cmd...>   runs the command as root inside it, with /proc,
-#                                         /sys, /dev/pts and /dev/shm mounted and the cache's downloaded
-#                                         packages shared, and unmounts them again
+#   clean_root.sh run   <root> <cmd...>   runs the command as root inside it, in a PID
+#                                         namespace of its own (its /proc shows only its
+#                                         processes), with /sys, /dev/pts and /dev/shm mounted and
+#                                         the cache's downloaded packages shared, and unmounts them again
 #   clean_root.sh remove <root>           removes a copy (never crossing into a mount)
 #   clean_root.sh reach                   whether the Debian mirror answers (77 when not)
 #
@@ -122,7 +123,6 @@ run_in_root() {
     mount "$@"
     mounted+=("${*: -1}")
   }
-  bind -t proc proc "$root/proc"
   bind -t sysfs sysfs "$root/sys"
   # The root keeps the device nodes debootstrap made; the host's /dev is never
   # bound in, so a root left mounted by a killed run cannot lose it to rm.
@@ -132,8 +132,12 @@ run_in_root() {
   bind --bind "$cache/archives" "$root/var/cache/apt/archives"
   cp -L /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
   set +e
+  # A PID namespace of its own, with a /proc for it in a mount namespace of its
+  # own: what runs in the root sees, and can signal, only the root's processes,
+  # never the machine's; all of them end with the command.
   env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-    DEBIAN_FRONTEND=noninteractive TERM=dumb chroot "$root" "$@"
+    DEBIAN_FRONTEND=noninteractive TERM=dumb \
+    unshare --pid --fork --kill-child --mount-proc="$root/proc" chroot "$root" "$@"
   local status=$?
   set -e
   unmount_all

@@ -5,7 +5,11 @@
 # resolving its dependencies, works there as the program says: --help lists
 # the batch modes and ends with 0, the manual page renders, an OFF file named
 # on the command line opens (under Xvfb in the root) and a missing one is
-# told. Ends with 77 (a skip) only when the Debian mirror cannot be reached.
+# told, the engine and the log decoder are found, a normal user opens the
+# shipped sample, and (with the build folder's chain test) rendered photos
+# become a package that opens. Ends with 77 (a skip) when the Debian mirror cannot be reached, and
+# when it is neither run as root nor may take root through sudo without a
+# password (sudo -n never asks).
 set -euo pipefail
 build=$(realpath "$1") source=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,7 +18,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 if [ "$(id -u)" -ne 0 ]; then
   # Making and entering the root takes root; a user with sudo gets it asked for.
-  sudo -n true 2>/dev/null || fail "needs root, or sudo without a password, to make and enter the clean root"
+  if ! sudo -n true 2>/dev/null; then
+    echo "SKIP: making and entering the clean root needs root, or sudo without a password"
+    exit 77
+  fi
   exec sudo -n bash "$0" "$@"
 fi
 work=$(mktemp -d "$build/clean-root-test.XXXXXX")
@@ -65,6 +72,9 @@ for expected in "Usage: kelvra" "--quillon <project folder>" "--cmdline <engine 
   grep -qF -- "$expected" <<<"$help" || fail "kelvra --help does not say '$expected': $help"
 done
 in_root kelvra -h >/dev/null || fail "kelvra -h ended with $?"
+# The log decoder the help names is found by its name.
+grep -qF "kvl_logdecode" <<<"$help" || fail "kelvra --help no longer names the log decoder: $help"
+in_root sh -c 'command -v kvl_logdecode' >/dev/null || fail "kvl_logdecode, which the help names, is not on the PATH"
 
 # The manual page renders without a warning and holds the same modes.
 page=$(in_root bash -c 'MANWIDTH=100 man --warnings -P cat -l /usr/share/man/man1/kelvra.1.gz 2>/tmp/man.err; cat /tmp/man.err >&2') \
@@ -73,6 +83,17 @@ page=$(in_root bash -c 'MANWIDTH=100 man --warnings -P cat -l /usr/share/man/man
 for expected in "NAME" "kelvra - views and edits 3D meshes" "BATCH MODES" "--quillon <project folder>" "EXIT CODES"; do
   grep -qF -- "$expected" <<<"$page" || fail "the manual page does not say '$expected': $page"
 done
+
+# The installed program finds its engine: a script runs only when the
+# availability check passes, and an engine program started through the
+# program answers with its own usage exit code.
+printf '@echo off\r\necho batch ran\r\n' >"$root/tmp/job.bat"
+batch=$(in_root kelvra --batch /tmp/job.bat 2>&1) || fail "kelvra --batch ended with $?: $batch"
+grep -q "batch ran" <<<"$batch" || fail "the installed program does not find its engine: $batch"
+set +e
+in_root kelvra --cmdline /usr/libexec/kelvra/Reconstruction/Z10A1.exe >/dev/null 2>&1; single=$?
+set -e
+[ "$single" -eq 1 ] || fail "kelvra --cmdline Z10A1.exe ended with $single, not the engine's 1"
 
 # On a display: an OFF file named on the command line converts and loads
 # (the document service logs the end of every load); a missing one is told.
@@ -88,7 +109,10 @@ cat >/tmp/run/config/kelvra/kelvra.cfg <<CFG
 <?xml version="1.0" encoding="UTF-8"?>
 <kelvra version="1"><log><folder>/tmp/run/logs</folder><file>kelvra.log</file><level>info</level></log></kelvra>
 CFG
-xvfb-run -a -s "-screen 0 1600x1000x24" kelvra "$1" >/tmp/run/out.txt 2>&1 &
+# The program takes the PID of the shell that writes it down (exec), so that
+# only the program this script started is ever stopped.
+xvfb-run -a -s "-screen 0 1600x1000x24" \
+  sh -c 'echo $$ >/tmp/run/kelvra.pid; exec kelvra "$1"' kelvra "$1" >/tmp/run/out.txt 2>&1 &
 runner=$!
 for _ in $(seq $(($2 * 4))); do
   grep -q "Load of .* ended" /tmp/run/logs/kelvra.log 2>/dev/null && break
@@ -96,10 +120,10 @@ for _ in $(seq $(($2 * 4))); do
   kill -0 $runner 2>/dev/null || break
   sleep 0.25
 done
+program=$(cat /tmp/run/kelvra.pid 2>/dev/null || true)
 stop() {
-  for process in /proc/[0-9]*; do
-    [ "$(cat "$process/comm" 2>/dev/null)" = kelvra ] && kill "-$1" "${process#/proc/}" 2>/dev/null
-  done
+  [ -n "$program" ] && kill "-$1" "$program" 2>/dev/null
+  return 0
 }
 stop TERM
 for _ in $(seq 40); do
@@ -117,4 +141,34 @@ grep -q "Load of .* ended: Loaded" "$root/tmp/run/logs/kelvra.log" 2>/dev/null |
 in_root /tmp/start.sh /tmp/no-such-mesh.ply 60 || fail "the missing-file run could not be started"
 grep -q "Kelvra cannot open /tmp/no-such-mesh.ply" "$root/tmp/run/out.txt" ||
   fail "a missing file was not told: $(cat "$root/tmp/run/out.txt")"
+# A normal user opens the shipped sample, which lies in a folder only root
+# may write: its package goes to the user's own data folder.
+in_root useradd --create-home kvluser || fail "cannot add a user to the root"
+in_root rm -rf /tmp/run
+in_root setpriv --reuid=kvluser --regid=kvluser --init-groups env HOME=/home/kvluser \
+  /tmp/start.sh /usr/share/kelvra/samples/bunny.ply 120 || fail "the sample run could not be started"
+grep -q "Load of /tmp/run/data/.*/converted/bunny.qvm ended: Loaded" "$root/tmp/run/logs/kelvra.log" 2>/dev/null ||
+  fail "the sample did not open for a normal user: $(cat "$root/tmp/run/out.txt"; cat "$root/tmp/run/logs/kelvra.log" 2>/dev/null)"
+[ ! -e "$root/usr/share/kelvra/samples/bunny.qvm" ] || fail "a package was written beside the shipped sample"
+# A local reconstruction with the installed program: the engine's photo set,
+# rendered on this machine by the build folder's chain test (which needs its
+# display), made into a package in the root by the installed engine; the
+# package opens.
+chain_test=$build/bin/kelvra_batch_chain_photos_test
+if [ -x "$chain_test" ]; then
+  KVL_KEEP_CHAIN_PHOTOS=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$chain_test" >"$work/chain.log" 2>&1 ||
+    { tail -n 30 "$work/chain.log"; fail "the photo set could not be rendered"; }
+  project=$(sed -n 's/^project kept: //p' "$work/chain.log" | head -1)
+  [ -n "$project" ] && [ -f "$project/pose" ] || { tail -n 30 "$work/chain.log"; fail "no photo set was laid out"; }
+  mkdir -p "$root/tmp/project" "$root/tmp/made"
+  cp "$project"/photo_*.jpg "$project/pose" "$root/tmp/project/"
+  rm -rf --one-file-system "$project"
+  made=$(in_root kelvra --quillon /tmp/project /tmp/made/model.qvm 2>&1) ||
+    fail "the installed program's local reconstruction ended with $?: $made"
+  [ -s "$root/tmp/made/model.qvm" ] || fail "the local reconstruction left no package: $made"
+  in_root /tmp/start.sh /tmp/made/model.qvm 120 || fail "the reconstruction's run could not be started"
+  grep -q "Load of /tmp/made/model.qvm ended: Loaded" "$root/tmp/run/logs/kelvra.log" 2>/dev/null ||
+    fail "the package made in the root did not open: $(cat "$root/tmp/run/out.txt"; cat "$root/tmp/run/logs/kelvra.log" 2>/dev/null)"
+  echo "local reconstruction in the root: $(stat -c %s "$root/tmp/made/model.qvm") bytes, opened"
+fi
 echo "clean root test passed: $(basename "$deb") in a minimal $(cat "$root/etc/debian_version")"

@@ -13,10 +13,11 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
 
 # The layout.
-for path in bin/kelvra "$plugindir/libkvl_app_service.so" libexec/kelvra/KvlCrashSender.exe \
+for path in bin/kelvra bin/kvl_logdecode "$plugindir/libkvl_app_service.so" libexec/kelvra/KvlCrashSender.exe \
     libexec/kelvra/Keystra.exe libexec/kelvra/Reconstruction/kvl_engine libexec/kelvra/Reconstruction/Z10A1.exe \
     libexec/kelvra/Reconstruction/qvmconverter.exe libexec/kelvra/Z10B1.exe libexec/kelvra/qvmconverter.exe \
-    share/kelvra/kelvra.cfg share/kelvra/kelvra_ui.xml share/kelvra/kelvra_misc.xml share/kelvra/samples/bunny.ply \
+    share/kelvra/kelvra.cfg share/kelvra/kelvra_app.cfg share/kelvra/kelvra_ui.xml share/kelvra/kelvra_misc.xml \
+    share/kelvra/samples/bunny.ply \
     share/applications/kelvra.desktop share/mime/packages/kelvra.xml share/icons/hicolor/scalable/apps/kelvra.svg \
     share/icons/hicolor/48x48/apps/kelvra.png share/metainfo/example.kelvra.Kelvra.metainfo.xml \
     share/kelvra/translations/kelvra_de.qm; do
@@ -37,7 +38,10 @@ done < <(find "$prefix/bin" "$prefix/libexec" "$prefix/$plugindir" -type f -prin
 set +e
 env -u LD_LIBRARY_PATH "$prefix/libexec/kelvra/Keystra.exe" >/dev/null 2>&1; keystra=$?
 env -u LD_LIBRARY_PATH "$prefix/libexec/kelvra/Reconstruction/Z10A1.exe" >/dev/null 2>&1; engine=$?
+decoder_usage=$(env -u LD_LIBRARY_PATH PATH="$prefix/bin" kvl_logdecode 2>&1); decoder=$?
 set -e
+[ "$decoder" -ne 127 ] || fail "kvl_logdecode, which the help names, is not found by name beside the program"
+echo "$decoder_usage" | grep -qi "usage" || fail "kvl_logdecode without arguments said: $decoder_usage"
 [ "$keystra" -eq 1 ] || fail "Keystra.exe without arguments ended with $keystra, not 1"
 [ "$engine" -eq 1 ] || fail "Z10A1.exe without arguments ended with $engine, not 1"
 

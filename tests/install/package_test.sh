@@ -15,9 +15,9 @@ trap 'rm -rf "$work"' EXIT
 deb=$(find "$work" -maxdepth 1 -name 'kelvra_*.deb' | head -1)
 [ -n "$deb" ] || fail "no package was written"
 dpkg-deb --contents "$deb" >"$work/contents"
-for path in ./usr/bin/kelvra ./usr/libexec/kelvra/KvlCrashSender.exe ./usr/libexec/kelvra/Keystra.exe \
+for path in ./usr/bin/kelvra ./usr/bin/kvl_logdecode ./usr/libexec/kelvra/KvlCrashSender.exe ./usr/libexec/kelvra/Keystra.exe \
     ./usr/libexec/kelvra/Reconstruction/kvl_engine ./usr/libexec/kelvra/Reconstruction/Z10A1.exe \
-    ./usr/share/kelvra/kelvra.cfg ./usr/share/applications/kelvra.desktop ./usr/share/mime/packages/kelvra.xml \
+    ./usr/share/kelvra/kelvra.cfg ./usr/share/kelvra/kelvra_app.cfg ./usr/share/applications/kelvra.desktop ./usr/share/mime/packages/kelvra.xml \
     ./usr/share/icons/hicolor/scalable/apps/kelvra.svg ./usr/share/metainfo/example.kelvra.Kelvra.metainfo.xml \
     ./usr/share/doc/kelvra/copyright ./usr/share/man/man1/kelvra.1.gz; do
   grep -q " $path\( \|$\)" "$work/contents" || fail "$path is not in the package"
@@ -27,6 +27,7 @@ depends=$(dpkg-deb --field "$deb" Depends)
 echo "$depends" | grep -q 'libqt5widgets5' || fail "the dependencies were not taken from the libraries: $depends"
 echo "$depends" | grep -q 'libqt5svg5' || fail "the SVG icon engine the command icons need is not a dependency: $depends"
 echo "$depends" | grep -qE '(^|, )fonts-lato(,|$| )' || fail "fonts-lato is not a dependency: $depends"
+echo "$depends" | grep -qE '(^|, )libarchive-tools(,|$| )' || fail "bsdtar, which writes printer archives, is not a dependency: $depends"
 
 unpacked=$work/unpacked
 dpkg-deb -x "$deb" "$unpacked"

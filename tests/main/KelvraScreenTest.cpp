@@ -3,6 +3,9 @@
 // pointer and key input, and only the screen to tell what happened.
 #include "KelvraSession.h"
 
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -1207,7 +1210,356 @@ TEST_P(KelvraScreenTest, ALargeObjShowsItsProgressBarUntilTheModelIsDrawn)
                        << Keep(after, QStringLiteral("conversion_done")) << ")";
 }
 
+// The editor's action panel along the left of the mesh view.
+QRect ActionPanelOf(const QRect& window)
+{
+    return QRect(window.left(), window.top() + kTitleBarHeight, kActionPanelWidth,
+                 window.height() - kTitleBarHeight - kCommandBarHeight);
+}
+
+// Faces of the meshes in the file, as an independent reader sees them; -1
+// when it cannot read the file.
+long long FacesReadBack(const QString& path)
+{
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(path.toStdString(), aiProcess_Triangulate);
+    if (scene == nullptr)
+        return -1;
+    long long faces = 0;
+    for (unsigned i = 0; i < scene->mNumMeshes; ++i)
+        faces += scene->mMeshes[i]->mNumFaces;
+    return faces;
+}
+
+// The editor's bars in the action panel, top to bottom: model settings, edit,
+// retopology, analysis; then export and publish.
+constexpr int kEditorBars = 6;
+constexpr int kAnalysisBar = 3;
+constexpr int kExportBar = 4;
+
+class EditorScreenSession : public ScreenSession {
+public:
+    using ScreenSession::ScreenSession;
+
+    QVector<QRect> ActionPanelButtons(const QImage& image) const { return ButtonsIn(image, ActionPanelOf(m_window)); }
+
+    // The commands a bar of the action panel shows to its right when clicked.
+    QVector<QRect> OpenBar(const QRect& bar, QImage* opened)
+    {
+        EXPECT_TRUE(m_display.MoveTo(View().center()));
+        const QImage before = Settled(Page(), 3000);
+        EXPECT_TRUE(m_display.Click(bar.center()));
+        *opened = Settled(Page(), 5000);
+        QVector<QRect> commands;
+        for (const QRect& button : ButtonsIn(*opened, QRect(bar.right() + 2, bar.top() - 10, 400, bar.height() + 20)))
+            if (ShareChanged(before, *opened, button, 24) > 0.3)
+                commands.append(button);
+        return commands;
+    }
+
+    // Boxes of one colour in the area that have about a button's size.
+    static QVector<QRect> BoxesOf(const QImage& image, const QRect& area, const QColor& colour, int tolerance,
+                                  const QSize& smallest, const QSize& largest)
+    {
+        QVector<QRect> boxes;
+        for (const Blob& blob : FindBlobs(
+                 image, area, [&](QRgb pixel) { return IsNear(pixel, colour, tolerance); }, 100)) {
+            const QSize size = blob.box.size();
+            if (size.width() >= smallest.width() && size.height() >= smallest.height()
+                && size.width() <= largest.width() && size.height() <= largest.height())
+                boxes.append(blob.box);
+        }
+        return boxes;
+    }
+
+    // A flyout's wide accent button (Export, Next, Fix), where one shows.
+    QVector<QRect> AccentButtons(const QImage& image) const
+    {
+        return BoxesOf(image, Page(), kAccent, 12, QSize(40, 20), QSize(420, 44));
+    }
+};
+class KelvraEditorScreenTest : public KelvraSessionTest<EditorScreenSession> {};
+
+// The bunny with a patch of its faces left out, as an OBJ in the test's
+// folder: the patch is a hole.
+QString WriteHoledBunny(const ScreenSession& session)
+{
+    QFile source(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.obj"));
+    if (!source.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray holed;
+    int face = 0;
+    for (const QByteArray& line : source.readAll().split('\n')) {
+        const bool isFace = line.startsWith("f ");
+        if (isFace && face >= 1000 && face < 1012) {
+            ++face;
+            continue;
+        }
+        face += isFace ? 1 : 0;
+        holed += line + '\n';
+    }
+    const QString path = session.Path(QStringLiteral("models/holed_bunny.obj"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return face > 1012 && WriteFile(path, holed) ? path : QString();
+}
+
+// The analysis bar shows its four commands; the first opens the diagnostics,
+// whose "Detect issues" finds a hole cut into the bunny: the buttons that
+// step through the defects and fix them come on in the accent colour.
+TEST_P(KelvraEditorScreenTest, TheAnalysisBarsDiagnosticsDetectAHoleInTheBunny)
+{
+    const QString holed = WriteHoledBunny(*this);
+    ASSERT_FALSE(holed.isEmpty());
+    QString why;
+    ASSERT_TRUE(Start({holed}, &why)) << why.toStdString();
+    QImage framed;
+    ASSERT_TRUE(WaitForScreen([this](const QImage& image) { return ShowsAModel(image); }, kModelLimitMs, &framed))
+        << "no model is drawn (picture: " << Keep(framed, QStringLiteral("holed_bunny_missing")) << ")";
+    QRect now;
+    if (m_display.Geometry(m_windowId, &now))
+        m_window = now;
+    ASSERT_TRUE(m_display.MoveTo(View().center()));
+    const QImage shown = Settled(Page(), 3000);
+    const std::string picture = Keep(shown, QStringLiteral("editor_action_panel"));
+    const QVector<QRect> panel = ActionPanelButtons(shown);
+    ASSERT_EQ(panel.size(), kEditorBars) << "the editor's action panel should show the model settings, edit, "
+                                            "retopology, analysis, export and publish buttons (picture: "
+                                         << picture << ")";
+    QImage opened;
+    const QVector<QRect> analysis = OpenBar(panel[kAnalysisBar], &opened);
+    const std::string openedPicture = Keep(opened, QStringLiteral("analysis_bar"));
+    ASSERT_EQ(analysis.size(), 4) << "the analysis bar (" << Where(panel[kAnalysisBar]).toStdString()
+                                  << ") should show defect analysis, distance, mesh report and difference analysis "
+                                     "(picture: "
+                                  << openedPicture << ")";
+    for (int i = 0; i < analysis.size(); ++i)
+        EXPECT_TRUE(ShowsAnIcon(opened, analysis[i])) << "analysis command " << i + 1 << " shows no icon";
+
+    ASSERT_TRUE(m_display.Click(analysis[0].center()));
+    const QImage diagnostics = Settled(Page(), 5000);
+    const std::string diagnosticsPicture = Keep(diagnostics, QStringLiteral("diagnostics"));
+    const QRect beside(panel[kAnalysisBar].right() + 4, View().top(), 420, View().height());
+    const QVector<QRect> detect = BoxesOf(diagnostics, beside, Qt::white, 3, QSize(150, 20), QSize(400, 44));
+    ASSERT_EQ(detect.size(), 1) << "the defect analysis showed no \"Detect issues\" button beside the panel (picture: "
+                                << diagnosticsPicture << ")";
+    EXPECT_TRUE(AccentButtons(diagnostics).isEmpty())
+        << "before detection the diagnostics offer defects to step through (picture: " << diagnosticsPicture << ")";
+
+    ASSERT_TRUE(m_display.Click(detect.front().center()));
+    QImage detected;
+    const bool found =
+        WaitForScreen([&](const QImage& image) { return !AccentButtons(image).isEmpty(); }, kModelLimitMs, &detected);
+    const std::string detectedPicture = Keep(detected, QStringLiteral("diagnostics_detected"));
+    EXPECT_TRUE(found) << "\"Detect issues\" found nothing to step through on a bunny with a hole (picture: "
+                       << detectedPicture << ")";
+}
+
+// The export bar shows its three commands; the third, the model export,
+// exports the bunny from its advanced tab as an OBJ where the file dialog
+// says, and another reader reads back all its faces; Ctrl+E opens it too.
+TEST_P(KelvraEditorScreenTest, TheExportBarAndCtrlEOpenTheModelExportWhichWritesAnObj)
+{
+    QImage framed;
+    ASSERT_NO_FATAL_FAILURE(StartOnTheBunny(&framed));
+    ASSERT_TRUE(m_display.MoveTo(View().center()));
+    const QImage shown = Settled(Page(), 3000);
+    const QVector<QRect> panel = ActionPanelButtons(shown);
+    ASSERT_EQ(panel.size(), kEditorBars) << "picture: " << Keep(shown, QStringLiteral("editor_action_panel"));
+
+    QImage opened;
+    const QVector<QRect> exports = OpenBar(panel[kExportBar], &opened);
+    const std::string openedPicture = Keep(opened, QStringLiteral("export_bar"));
+    ASSERT_EQ(exports.size(), 3) << "the export bar (" << Where(panel[kExportBar]).toStdString()
+                                 << ") should show image, video and model export (picture: " << openedPicture << ")";
+    for (int i = 0; i < exports.size(); ++i)
+        EXPECT_TRUE(ShowsAnIcon(opened, exports[i])) << "export command " << i + 1 << " shows no icon";
+    ASSERT_TRUE(m_display.Click(exports[2].center()));
+    const QImage flyout = Settled(Page(), 5000);
+    const std::string flyoutPicture = Keep(flyout, QStringLiteral("export_panel"));
+    ASSERT_EQ(AccentButtons(flyout).size(), 1)
+        << "the model export shows no Export button (picture: " << flyoutPicture << ")";
+
+    // The advanced tab is the grey one beside the chosen quick export; its first format is OBJ.
+    const QRect export_ = AccentButtons(flyout).front();
+    const QRect above(export_.left(), View().top(), export_.width(), export_.top() - View().top());
+    const QVector<QRect> tabs = BoxesOf(flyout, above, QColor(200, 200, 200), 6, QSize(60, 16), QSize(160, 36));
+    ASSERT_EQ(tabs.size(), 1) << "the export panel shows no Advanced tab (picture: " << flyoutPicture << ")";
+    ASSERT_TRUE(m_display.Click(tabs.front().center()));
+    const QImage advanced = Settled(Page(), 5000);
+    const std::string advancedPicture = Keep(advanced, QStringLiteral("export_advanced"));
+    ASSERT_EQ(AccentButtons(advanced).size(), 1) << "picture: " << advancedPicture;
+
+    // Pressed as a person does, pointing first: the button lights up, then takes the click.
+    const QPoint exportAt = AccentButtons(advanced).front().center();
+    const XWindow dialog = NewWindowAfter([&] { return ClickAfterHover(*this, exportAt); });
+    ASSERT_FALSE(dialog.id.isEmpty()) << "Export brought up no dialog to export into (picture: "
+                                      << Keep(Grab(), QStringLiteral("export_no_dialog")) << ")";
+    const std::string dialogPicture = Keep(Settled(dialog.geometry), QStringLiteral("export_dialog"));
+    const QString target = Path(QStringLiteral("models/exported bunny.obj"));
+    ASSERT_TRUE(m_display.MoveTo(dialog.geometry.center()));
+    ASSERT_TRUE(m_display.Key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(m_display.Type(target));
+    ASSERT_TRUE(m_display.Key(QStringLiteral("Return")));
+    EXPECT_TRUE(WaitUntilGone(dialog.id)) << "the export dialog stayed up";
+
+    // Written once the panel has closed by itself.
+    QImage done;
+    const bool ended = WaitForScreen(
+        [&](const QImage& image) { return AccentButtons(image).isEmpty() && QFileInfo(target).size() > 0; },
+        kModelLimitMs, &done);
+    const std::string donePicture = Keep(done, QStringLiteral("export_done"));
+    ASSERT_TRUE(ended) << "the path typed into the export dialog (picture: " << dialogPicture
+                       << ") and Enter left no OBJ there, or the export panel open, after " << kModelLimitMs / 1000
+                       << " s (picture: " << donePicture << ")";
+    const long long original = FacesReadBack(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.ply"));
+    ASSERT_GT(original, 0);
+    EXPECT_EQ(FacesReadBack(target), original) << "the exported OBJ does not read back with the bunny's faces";
+
+    // Ctrl+E over the model brings up the same panel again.
+    ASSERT_TRUE(m_display.MoveTo(View().center()));
+    ASSERT_TRUE(m_display.Key(QStringLiteral("ctrl+e")));
+    QImage byKey;
+    const bool keyOpened =
+        WaitForScreen([&](const QImage& image) { return !AccentButtons(image).isEmpty(); }, kReactionLimitMs, &byKey);
+    EXPECT_TRUE(keyOpened) << "Ctrl+E brought up no export panel (picture: "
+                           << Keep(byKey, QStringLiteral("export_by_key")) << ")";
+}
+
+// Each command of the analysis and export bars, and the publish button,
+// opens its panel beside the action panel when clicked.
+TEST_P(KelvraEditorScreenTest, EachAnalysisExportAndPublishCommandOpensItsPanel)
+{
+    QImage framed;
+    ASSERT_NO_FATAL_FAILURE(StartOnTheBunny(&framed));
+    ASSERT_TRUE(m_display.MoveTo(View().center()));
+    const QImage shown = Settled(Page(), 3000);
+    const QVector<QRect> panel = ActionPanelButtons(shown);
+    ASSERT_EQ(panel.size(), kEditorBars) << "picture: " << Keep(shown, QStringLiteral("editor_action_panel"));
+    struct Command {
+        const char* name;
+        int bar;
+        int place; // in the bar's row; -1 for a button of its own
+    };
+    const Command commands[] = {{"defect analysis", kAnalysisBar, 0}, {"distance", kAnalysisBar, 1},
+                                {"mesh report", kAnalysisBar, 2},     {"difference analysis", kAnalysisBar, 3},
+                                {"image export", kExportBar, 0},      {"video export", kExportBar, 1},
+                                {"model export", kExportBar, 2},      {"publish", kExportBar + 1, -1}};
+    QStringList closed;
+    for (const Command& command : commands) {
+        const QString name = QString::fromLatin1(command.name);
+        // Escape over the view closes the panel left open.
+        ASSERT_TRUE(m_display.MoveTo(View().center()));
+        ASSERT_TRUE(m_display.Key(QStringLiteral("Escape")));
+        const QImage before = Settled(Page(), 3000);
+        QPoint at = panel[command.bar].center();
+        if (command.place >= 0) {
+            QImage opened;
+            const QVector<QRect> row = OpenBar(panel[command.bar], &opened);
+            ASSERT_GT(row.size(), command.place)
+                << name.toStdString() << " (picture: " << Keep(opened, QStringLiteral("bar_for_") + name) << ")";
+            at = row[command.place].center();
+        }
+        ASSERT_TRUE(m_display.Click(at));
+        ASSERT_TRUE(m_display.MoveTo(View().center()));
+        const QImage after = Settled(Page(), 5000);
+        const std::string picture = Keep(after, QStringLiteral("panel_of_") + QString(name).replace(' ', '_'));
+        // Narrow enough to leave out the model, which some panels draw otherwise.
+        const QRect beside(panel[command.bar].right() + 4, View().top(), 250, View().height());
+        const QRect changed = ChangedExtent(before, after, beside, 24);
+        if (changed.width() < 150 || changed.height() < 80)
+            closed << QStringLiteral("%1 (picture: %2)").arg(name, QString::fromStdString(picture));
+    }
+    EXPECT_TRUE(closed.isEmpty()) << "these commands opened no panel beside the action panel: "
+                                  << closed.join(QStringLiteral(", ")).toStdString();
+}
+
+// The editor with the print app beside it.
+class PrintEditorScreenSession : public EditorScreenSession {
+public:
+    explicit PrintEditorScreenSession(EDesktop desktop)
+        : EditorScreenSession(
+            desktop, {kScreenSize, QStringLiteral("kelvra_screen"), true, true, {QStringLiteral(KVL_PRINT_PLUGIN)}})
+    {}
+
+    // A question of the program's, a small window of its own, brought up by `act`.
+    XWindow QuestionAfter(const std::function<bool()>& act)
+    {
+        QStringList before;
+        for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
+            before << window.id;
+        XWindow shown;
+        if (!act())
+            return shown;
+        QElapsedTimer timer;
+        timer.start();
+        while (shown.id.isEmpty() && timer.elapsed() < kModelLimitMs) {
+            QThread::msleep(200);
+            for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
+                if (!before.contains(window.id) && window.geometry.width() >= 100)
+                    shown = window;
+        }
+        return shown;
+    }
+};
+class KelvraPrintEditorScreenTest : public KelvraSessionTest<PrintEditorScreenSession> {};
+
+// Printing a bunny with a hole: "Yes" has it analysed, the program says it
+// cannot be printed, and "Fix" opens the diagnostics with the defects found,
+// ready to step through and fix.
+TEST_P(KelvraPrintEditorScreenTest, FixOnTheUnprintableMessageOpensTheDiagnostics)
+{
+    const QString holed = WriteHoledBunny(*this);
+    ASSERT_FALSE(holed.isEmpty());
+    QString why;
+    ASSERT_TRUE(Start({holed}, &why)) << why.toStdString();
+    QImage framed;
+    ASSERT_TRUE(WaitForScreen([this](const QImage& image) { return ShowsAModel(image); }, kModelLimitMs, &framed))
+        << "no model is drawn (picture: " << Keep(framed, QStringLiteral("print_holed_missing")) << ")";
+    QRect now;
+    if (m_display.Geometry(m_windowId, &now))
+        m_window = now;
+    ASSERT_TRUE(m_display.MoveTo(View().center()));
+    framed = Settled(Page(), 3000);
+    const QVector<QRect> panel = ActionPanelButtons(framed);
+    ASSERT_EQ(panel.size(), kEditorBars + 1)
+        << "the editor's action panel shows no print button after its bars "
+        << "(picture: " << Keep(framed, QStringLiteral("print_holed_panel")) << ")";
+    // The print button is the last; "Yes" is the right one of the question's three buttons.
+    const XWindow question = QuestionAfter([&] { return m_display.Click(panel.back().center()); });
+    ASSERT_FALSE(question.id.isEmpty()) << "the print button brought up no question (picture: "
+                                        << Keep(Grab(), QStringLiteral("print_holed_no_question")) << ")";
+    const QRect asked = question.geometry;
+    Settled(asked, 3000);
+    const XWindow unprintable =
+        QuestionAfter([&] { return m_display.Click(QPoint(asked.right() - asked.width() / 6, asked.bottom() - 18)); });
+    ASSERT_FALSE(unprintable.id.isEmpty())
+        << "after \"Yes\" the bunny with a hole was not reported unprintable "
+        << "(picture: " << Keep(Grab(), QStringLiteral("print_holed_no_report")) << ")";
+    const QRect told = unprintable.geometry;
+    Keep(Settled(told, 3000), QStringLiteral("print_unprintable"));
+    EXPECT_TRUE(AccentButtons(Grab()).isEmpty()) << "the diagnostics were open before \"Fix\"";
+
+    // "Fix" is the right one of its two buttons.
+    ASSERT_TRUE(m_display.Click(QPoint(told.right() - told.width() / 4, told.bottom() - 18)));
+    ASSERT_TRUE(WaitUntilGone(unprintable.id));
+    QImage fixing;
+    const bool opened =
+        WaitForScreen([&](const QImage& image) { return !AccentButtons(image).isEmpty(); }, kReactionLimitMs, &fixing);
+    const std::string picture = Keep(fixing, QStringLiteral("print_fix_diagnostics"));
+    EXPECT_TRUE(opened) << "\"Fix\" opened no diagnostics with the defects to step through (picture: " << picture
+                        << ")";
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktops, KelvraScreenTest, ::testing::Values(EDesktop::ePlain, EDesktop::eComposited),
+                         [](const ::testing::TestParamInfo<EDesktop>& info) {
+                             return DesktopName(info.param).toStdString();
+                         });
+INSTANTIATE_TEST_SUITE_P(Desktops, KelvraEditorScreenTest, ::testing::Values(EDesktop::ePlain, EDesktop::eComposited),
+                         [](const ::testing::TestParamInfo<EDesktop>& info) {
+                             return DesktopName(info.param).toStdString();
+                         });
+INSTANTIATE_TEST_SUITE_P(Desktops, KelvraPrintEditorScreenTest,
+                         ::testing::Values(EDesktop::ePlain, EDesktop::eComposited),
                          [](const ::testing::TestParamInfo<EDesktop>& info) {
                              return DesktopName(info.param).toStdString();
                          });

@@ -103,8 +103,36 @@ public:
         return true;
     }
 
+    // Starts openbox on the display and waits until it manages windows: it
+    // makes the windows of its own popups, of class "OPENBOX_...", once it
+    // has taken the display over.
+    bool StartWindowManager(QString* why)
+    {
+        m_windowManager = std::make_unique<QProcess>();
+        m_windowManager->setProcessEnvironment(Environment());
+        m_windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!m_windowManager->waitForStarted(kXStartLimitMs))
+            return Fail(why, QStringLiteral("openbox did not start: ") + m_windowManager->errorString());
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < kXStartLimitMs) {
+            QByteArray found;
+            if (XDoTool({QStringLiteral("search"), QStringLiteral("--classname"), QStringLiteral("^OPENBOX_")}, &found)
+                && !found.trimmed().isEmpty())
+                return true;
+            if (m_windowManager->state() == QProcess::NotRunning)
+                break;
+            QThread::msleep(100);
+        }
+        return Fail(why, QStringLiteral("openbox did not come up: ")
+                             + QString::fromLocal8Bit(m_windowManager->readAllStandardError()));
+    }
+
     void Stop()
     {
+        if (m_windowManager)
+            EndProgram(*m_windowManager);
+        m_windowManager.reset();
         if (m_compositor)
             EndProgram(*m_compositor);
         m_compositor.reset();
@@ -313,6 +341,7 @@ private:
 
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_compositor;
+    std::unique_ptr<QProcess> m_windowManager;
     QString m_name;
 };
 

@@ -1,9 +1,11 @@
 #include "ArchiveProgram.h"
 
+#include <Kvl/Platform/ProcessInfo.h>
 #include <common_res/String.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -90,7 +92,78 @@ bool ArchiveProgram::IsGzipFile(const QString& path)
     return head.size() == 2 && quint8(head[0]) == 0x1f && quint8(head[1]) == 0x8b;
 }
 
-PrintOutcome ArchiveProgram::Pack(const QString& program, const QString& folder, const QString& archive)
+namespace {
+
+constexpr int kPollMs = 50;
+
+// The archive program in a process group of its own: whatever it starts ends
+// with it when it is stopped, and nothing of it runs on after the step,
+// whichever way the step ended.
+class ArchiverProcess : public QProcess {
+public:
+    ~ArchiverProcess() override { EndGroup(); }
+    void Started() { m_leader = processId(); }
+    // Once only: afterwards the group's number may belong to someone else.
+    void EndGroup()
+    {
+        if (m_leader > 0)
+            (void)Kvl::Platform::EndProcessGroup(m_leader);
+        m_leader = 0;
+    }
+    // Ends the group, then the program itself where the system has no groups.
+    void Stop()
+    {
+        EndGroup();
+        kill();
+        waitForFinished(ArchiveProgram::kStartTimeoutMs);
+    }
+
+protected:
+    void setupChildProcess() override { (void)Kvl::Platform::StartOwnProcessGroup(); }
+
+private:
+    qint64 m_leader = 0;
+};
+
+enum class ERun { eFinished, eNotStarted, eTimedOut, eCancelled };
+
+// Runs the program to its end, its time limit or a cancel request.
+ERun Run(ArchiverProcess& process, const QString& program, const QStringList& arguments, const QString& folder,
+         const std::atomic<bool>* cancel, int limitMs)
+{
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(folder);
+    process.start(QIODevice::ReadOnly);
+    if (!process.waitForStarted(ArchiveProgram::kStartTimeoutMs)) {
+        process.Stop();
+        return ERun::eNotStarted;
+    }
+    process.Started();
+    process.closeWriteChannel();
+    QElapsedTimer clock;
+    clock.start();
+    while (!process.waitForFinished(kPollMs)) {
+        if (process.state() == QProcess::NotRunning)
+            break;
+        if (cancel != nullptr && cancel->load()) {
+            process.Stop();
+            return ERun::eCancelled;
+        }
+        if (clock.elapsed() >= limitMs) {
+            process.Stop();
+            return ERun::eTimedOut;
+        }
+    }
+    // Helpers the program left behind go with it.
+    process.EndGroup();
+    return ERun::eFinished;
+}
+
+} // namespace
+
+PrintOutcome ArchiveProgram::Pack(const QString& program, const QString& folder, const QString& archive,
+                                  const std::atomic<bool>* cancel)
 {
     PrintOutcome outcome;
     outcome.target = archive;
@@ -99,40 +172,54 @@ PrintOutcome ArchiveProgram::Pack(const QString& program, const QString& folder,
         outcome.result = EPrintResult::eArchiverMissing;
         return outcome;
     }
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments({QStringLiteral("-czf"), archive, QStringLiteral(".")});
-    process.setWorkingDirectory(folder);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QIODevice::ReadOnly);
-    if (!process.waitForStarted(kStartTimeoutMs)) {
-        outcome.result = EPrintResult::eArchiverNotStarted;
-        outcome.detail = String::PRINT_FAILED_ARCHIVER_NOT_STARTED_TEXT.arg(name, process.errorString());
-        process.kill();
-        process.waitForFinished(kStartTimeoutMs);
-        return outcome;
-    }
-    process.closeWriteChannel();
     const int limit = timeLimitMs();
-    if (!process.waitForFinished(limit)) {
-        process.kill();
-        process.waitForFinished(kStartTimeoutMs);
-        outcome.result = EPrintResult::eArchiverTimedOut;
-        outcome.detail = String::PRINT_FAILED_ARCHIVER_TIMEOUT_TEXT.arg(name).arg(double(limit) / 1000.0, 0, 'g', 3);
-        return outcome;
-    }
-    const bool normalExit = process.exitStatus() == QProcess::NormalExit;
-    const int exitCode = process.exitCode();
-    if (!normalExit || exitCode != 0) {
-        outcome.result = EPrintResult::eArchiverFailed;
-        outcome.detail = String::PRINT_FAILED_ARCHIVER_EXIT_TEXT.arg(name)
-                             .arg(normalExit ? exitCode : -1)
-                             .arg(normalExit ? Tail(process.readAll()) : process.errorString());
-        return outcome;
+    const auto stopped = [&](ERun run, ArchiverProcess& process) {
+        if (run == ERun::eNotStarted) {
+            outcome.result = EPrintResult::eArchiverNotStarted;
+            outcome.detail = String::PRINT_FAILED_ARCHIVER_NOT_STARTED_TEXT.arg(name, process.errorString());
+        } else if (run == ERun::eCancelled) {
+            outcome.result = EPrintResult::eCancelled;
+        } else if (run == ERun::eTimedOut) {
+            outcome.result = EPrintResult::eArchiverTimedOut;
+            outcome.detail =
+                String::PRINT_FAILED_ARCHIVER_TIMEOUT_TEXT.arg(name).arg(double(limit) / 1000.0, 0, 'g', 3);
+        }
+        return run != ERun::eFinished;
+    };
+    {
+        ArchiverProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        if (stopped(
+                Run(process, program, {QStringLiteral("-czf"), archive, QStringLiteral(".")}, folder, cancel, limit),
+                process))
+            return outcome;
+        const bool normalExit = process.exitStatus() == QProcess::NormalExit;
+        const int exitCode = process.exitCode();
+        if (!normalExit || exitCode != 0) {
+            outcome.result = EPrintResult::eArchiverFailed;
+            outcome.detail = String::PRINT_FAILED_ARCHIVER_EXIT_TEXT.arg(name)
+                                 .arg(normalExit ? exitCode : -1)
+                                 .arg(normalExit ? Tail(process.readAll()) : process.errorString());
+            return outcome;
+        }
     }
     if (!IsGzipFile(archive)) {
         outcome.result = EPrintResult::eArchiveMissing;
         outcome.detail = String::PRINT_FAILED_ARCHIVE_MISSING_TEXT.arg(QDir::toNativeSeparators(archive));
+        return outcome;
+    }
+    // Read back to its end: a gzip header alone (a cut-off or damaged
+    // archive) is no archive to hand on while the job's files are deleted.
+    ArchiverProcess listing;
+    listing.setProcessChannelMode(QProcess::SeparateChannels);
+    if (stopped(Run(listing, program, {QStringLiteral("-tzf"), archive}, folder, cancel, limit), listing))
+        return outcome;
+    const bool listed = listing.exitStatus() == QProcess::NormalExit && listing.exitCode() == 0;
+    const QByteArray entries = listing.readAllStandardOutput().trimmed();
+    if (!listed || entries.isEmpty()) {
+        outcome.result = EPrintResult::eArchiveDamaged;
+        const QString why = listed ? QStringLiteral("no entries") : Tail(listing.readAllStandardError());
+        outcome.detail = String::PRINT_FAILED_ARCHIVE_UNREADABLE_TEXT.arg(QDir::toNativeSeparators(archive), why);
     }
     return outcome;
 }

@@ -69,6 +69,7 @@ struct Command3dPrint::Pending {
     QString printer;
     QString material;
     std::shared_ptr<PrintTool> tool;
+    std::shared_ptr<std::atomic<bool>> cancel;
 };
 
 Command3dPrint::Command3dPrint(Kvl::UiToolkit::MeshViewController* controller)
@@ -86,8 +87,31 @@ Command3dPrint::Command3dPrint(PrintSettingsFlyout* panel, Kvl::UiToolkit::MeshV
     setToolTip(String::ACTION_PANEL_3D_PRINT_SETTING);
     setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(String::ICON_3D_PRINT_SETTING));
     setExecutionQoS(Mavix::Core::eQoSBackground);
-    if (Kvl::UiBase::FlyoutBase* frame = flyout())
+    if (Kvl::UiBase::FlyoutBase* frame = flyout()) {
         frame->SetApplyButtonText(String::ACTION_PANEL_3D_GROUP_NAME);
+        // While a print runs, its button reads Cancel and stops the archive step.
+        frame->SetCancelButtonText(String::CANCEL_BUTTON_TEXT);
+        frame->SetToggleApplyButtonEnabled(true);
+        connect(frame, &Kvl::UiBase::FlyoutBase::CancelChanges, this, &Command3dPrint::cancelPrint);
+    }
+}
+
+void Command3dPrint::cancelPrint()
+{
+    if (m_running)
+        *m_running = true;
+}
+
+bool Command3dPrint::isPrinting() const
+{
+    return m_running != nullptr;
+}
+
+void Command3dPrint::endBusy()
+{
+    m_running.reset();
+    if (Kvl::UiBase::FlyoutBase* frame = flyout())
+        frame->OnExitBusyMode();
 }
 
 Command3dPrint::~Command3dPrint()
@@ -274,15 +298,27 @@ bool Command3dPrint::onBeforeExecute()
     pending->printer = m_settingsPanel->GetPrinter();
     pending->material = m_settingsPanel->GetMaterial();
     pending->tool = m_printTool;
+    pending->cancel = std::make_shared<std::atomic<bool>>(false);
+    m_running = pending->cancel;
     m_pending = std::move(pending);
+    if (Kvl::UiBase::FlyoutBase* frame = flyout())
+        frame->OnEnterBusyMode();
     return true;
 }
 
 bool Command3dPrint::onExecuteAsync(bool /*checked*/)
 {
     std::unique_ptr<Pending> pending = std::move(m_pending);
-    if (!pending || !pending->tool)
+    QPointer<Command3dPrint> self(this);
+    if (!pending || !pending->tool) {
+        Mavix::Core::dispatchAsync(
+            [self]() {
+                if (self)
+                    self->endBusy();
+            },
+            Mavix::Core::eQoSMain);
         return false;
+    }
     PrintTool& tool = *pending->tool;
     tool.setUnit(int(pending->settings.unit));
     tool.setGenerateInfill(pending->settings.generateInfill);
@@ -300,14 +336,13 @@ bool Command3dPrint::onExecuteAsync(bool /*checked*/)
     if (controller != nullptr)
         controller->showNotification(QString(String::NOTIFICATION_3D_EXPORTING) + QFileInfo(pending->target).fileName(),
                                      Kvl::UiBase::ENotificationFadeOption(1), kNotificationMs, false);
-    const PrintOutcome outcome = PrintWriter::Print(tool, pending->target);
+    const PrintOutcome outcome = PrintWriter::Print(tool, pending->target, pending->cancel.get());
     const QFileInfo written(pending->target);
     Kvl::Services::AnalyticsLog::DocumentOpened(
         std::make_tuple((QStringLiteral("print.") + written.suffix()).toStdWString(),
                         outcome.succeeded() && written.exists() ? written.size() : qint64(0), false));
     if (controller != nullptr)
         controller->hideNotification();
-    QPointer<Command3dPrint> self(this);
     Mavix::Core::dispatchAsync(
         [self, outcome]() {
             if (self)
@@ -319,6 +354,7 @@ bool Command3dPrint::onExecuteAsync(bool /*checked*/)
 
 void Command3dPrint::report(const PrintOutcome& outcome)
 {
+    endBusy();
     m_lastOutcome = outcome;
     OutcomeSink sink;
     {

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -26,6 +27,7 @@ class PrintSettingsFlyout;
 // its own hold on the tool, so closing the flyout meanwhile is safe. A model
 // that does not fit the printer is refused before the file is asked for;
 // every failure is shown under its own name, a success as a notification.
+// While a print runs the panel's Print button reads Cancel.
 class Command3dPrint : public Kvl::UiToolkit::MeshFlyoutCommand {
     Q_OBJECT
     COMMAND_ID
@@ -50,6 +52,8 @@ public:
     QString suggestedBaseName() const;
     QString fileFilter() const;
     PrintOutcome lastOutcome() const;
+    // Whether a print runs; its panel's button then reads Cancel.
+    bool isPrinting() const;
 
     bool mouseRelease(QMouseEvent* event) override;
 
@@ -64,6 +68,8 @@ signals:
 public slots:
     bool onExecuteAsync(bool checked) override;
     void onReset() override;
+    // Stops a running print's archive step; its job files are kept.
+    void cancelPrint();
 
 protected:
     bool onBeforeExecute() override;
@@ -75,6 +81,7 @@ private:
 
     Command3dPrint(PrintSettingsFlyout* panel, Kvl::UiToolkit::MeshViewController* controller);
     void report(const PrintOutcome& outcome);
+    void endBusy();
     QString askForPrintFile() const;
     // The camera to the model, turned to a view from above, with the build volume in sight.
     void frameWorkspace();
@@ -83,6 +90,7 @@ private:
     std::shared_ptr<PrintTool> m_printTool;
     PrintActionWidget* m_actionWidget = nullptr;
     std::unique_ptr<Pending> m_pending;
+    std::shared_ptr<std::atomic<bool>> m_running; // the running print's cancel request
     PrintOutcome m_lastOutcome;
 };
 

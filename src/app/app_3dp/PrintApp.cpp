@@ -181,11 +181,13 @@ bool PrintApp::checkPrintability()
         reportUnprintable();
         return false;
     }
-    // No fresh list, or one that did not look for every unprintable type: the user may have the mesh analysed now, or
-    // leave it.
-    if (AskUser(getView(), EQuestion::eCheckForIssues) != EAnswer::eYes)
-        return false;
-    analyseThenRetry(analysis);
+    // No fresh list, or one that did not look for every unprintable type: the
+    // user may have the mesh analysed now, print it unchecked (Skip), or leave it.
+    switch (AskUser(getView(), EQuestion::eCheckForIssues)) {
+    case EAnswer::eSkip: return true;
+    case EAnswer::eYes: analyseThenRetry(analysis); return false;
+    case EAnswer::eCancel: return false;
+    }
     return false;
 }
 

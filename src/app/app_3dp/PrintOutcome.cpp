@@ -31,7 +31,9 @@ QString PrintOutcome::message() const
     case EPrintResult::eArchiverNotStarted:
     case EPrintResult::eArchiverFailed:
     case EPrintResult::eArchiverTimedOut:
-    case EPrintResult::eArchiveMissing: text = detail; break;
+    case EPrintResult::eArchiveMissing:
+    case EPrintResult::eArchiveDamaged: text = detail; break;
+    case EPrintResult::eCancelled: text = String::PRINT_CANCELLED_TEXT; break;
     }
     if (!keptFolder.isEmpty())
         text += QLatin1Char('\n') + String::PRINT_JOB_KEPT_TEXT.arg(QDir::toNativeSeparators(keptFolder));

@@ -18,7 +18,9 @@ enum class EPrintResult {
     eArchiverNotStarted,
     eArchiverFailed,
     eArchiverTimedOut,
-    eArchiveMissing
+    eArchiveMissing,
+    eArchiveDamaged, // written, but it does not read back
+    eCancelled
 };
 
 struct PrintOutcome {

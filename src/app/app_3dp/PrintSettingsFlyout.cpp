@@ -49,11 +49,14 @@ QString ReadRecentPrinterMaterial()
     return ReadRecent(String::RECENT_3D_PRINTER_MATERIAL);
 }
 
+// The first item whose whole text matches, whatever its case; else the first
+// item, so that a remembered name that is gone still leaves a choice.
 void SelectByText(QComboBox* box, const QString& text)
 {
-    const int index = box->findText(text);
-    if (index >= 0)
-        box->setCurrentIndex(index);
+    if (box->count() == 0)
+        return;
+    const int index = box->findText(text, Qt::MatchFixedString);
+    box->setCurrentIndex(index >= 0 ? index : 0);
 }
 
 } // namespace

@@ -4,15 +4,16 @@
 #include "PrintTool.h"
 #include "ShellHollower.h"
 
+#include <Kvl/Platform/FileSystem.h>
 #include <Mavix/Objects/IQVMNode.h>
 #include <common_res/String.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
 
 namespace Kvl::App3dp {
@@ -36,8 +37,8 @@ qint64 FreeBytes(const QString& folder)
         if (g_probe)
             return g_probe(folder);
     }
-    QStorageInfo storage(folder);
-    return storage.isValid() ? storage.bytesAvailable() : -1;
+    const std::optional<std::uint64_t> free = Kvl::Platform::FreeDiskBytes(folder.toStdWString());
+    return free ? qint64(std::min<std::uint64_t>(*free, std::uint64_t(std::numeric_limits<qint64>::max()))) : -1;
 }
 
 QString Megabytes(qint64 bytes)
@@ -75,7 +76,7 @@ qint64 PrintWriter::NeededBytes(quint64 faceCount, bool archive)
     return (archive ? 2 * stl : stl) + kSpareBytes;
 }
 
-PrintOutcome PrintWriter::Print(const PrintTool& tool, const QString& target)
+PrintOutcome PrintWriter::Print(const PrintTool& tool, const QString& target, const std::atomic<bool>* cancel)
 {
     PrintOutcome fits = tool.checkFits();
     fits.target = target;
@@ -95,12 +96,13 @@ PrintOutcome PrintWriter::Print(const PrintTool& tool, const QString& target)
     }
     const qint64 needed = NeededBytes(faces, archive);
     const qint64 available = FreeBytes(folder);
-    if (available < needed) {
+    // A file system that cannot tell its free space is not taken for a full one.
+    if (available >= 0 && available < needed) {
         PrintOutcome outcome;
         outcome.target = target;
         outcome.result = EPrintResult::eNoRoom;
         outcome.detail = String::PRINT_FAILED_NO_ROOM_TEXT.arg(QDir::toNativeSeparators(folder), Megabytes(needed),
-                                                               Megabytes(std::max<qint64>(available, 0)));
+                                                               Megabytes(available));
         return outcome;
     }
     if (!archive)
@@ -110,10 +112,11 @@ PrintOutcome PrintWriter::Print(const PrintTool& tool, const QString& target)
     PrintOutcome job = tool.writePrintJob(target, folders, created);
     if (!job.succeeded())
         return job;
-    return PackJob(folders, created, target);
+    return PackJob(folders, created, target, cancel);
 }
 
-PrintOutcome PrintWriter::PackJob(const QStringList& folders, const QString& createdFolder, const QString& target)
+PrintOutcome PrintWriter::PackJob(const QStringList& folders, const QString& createdFolder, const QString& target,
+                                  const std::atomic<bool>* cancel)
 {
     auto keep = [&createdFolder, &target](PrintOutcome outcome) {
         outcome.target = target;
@@ -138,7 +141,7 @@ PrintOutcome PrintWriter::PackJob(const QStringList& folders, const QString& cre
         // Packed beside the target first, so that a failure leaves an older file of that name alone.
         const QString partial = archive + QStringLiteral(".part");
         QFile::remove(partial);
-        PrintOutcome packed = ArchiveProgram::Pack(program, folder, partial);
+        PrintOutcome packed = ArchiveProgram::Pack(program, folder, partial, cancel);
         if (packed.succeeded() && QFileInfo::exists(archive) && !QFile::remove(archive)) {
             packed.result = EPrintResult::eArchiveMissing;
             packed.detail = String::PRINT_FAILED_ARCHIVE_MISSING_TEXT.arg(QDir::toNativeSeparators(archive));

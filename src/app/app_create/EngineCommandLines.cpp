@@ -2,6 +2,8 @@
 
 #include "ReconstructionLog.h"
 
+#include <Kvl/Platform/InstallLayout.h>
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -60,23 +62,40 @@ bool IsExecutable(const QFileInfo& program)
 
 } // namespace
 
-QString ProgramFolder()
+QString ProgramFolderFor(const QString& runningFolder)
 {
-    return QCoreApplication::applicationDirPath();
+    const QString helpers = QString::fromStdWString(
+        Kvl::Platform::InstallFolder(Kvl::Platform::EInstallFolder::eHelperPrograms, runningFolder.toStdWString()));
+    return helpers.isEmpty() ? runningFolder : helpers;
 }
 
-QString EngineFolder()
+QString EngineFolderFor(const QString& runningFolder)
 {
-    QDir folder(ProgramFolder());
+    QDir folder(ProgramFolderFor(runningFolder));
     if (folder.exists(kEngineFolderName))
         return folder.filePath(kEngineFolderName);
     return folder.absolutePath();
 }
 
+QString ProgramFolder()
+{
+    return ProgramFolderFor(QCoreApplication::applicationDirPath());
+}
+
+QString EngineFolder()
+{
+    return EngineFolderFor(QCoreApplication::applicationDirPath());
+}
+
 QList<QFileInfo> EngineExecutables(bool extended)
 {
-    const QDir engine(EngineFolder());
-    const QDir program(ProgramFolder());
+    return EngineExecutablesFor(QCoreApplication::applicationDirPath(), extended);
+}
+
+QList<QFileInfo> EngineExecutablesFor(const QString& runningFolder, bool extended)
+{
+    const QDir engine(EngineFolderFor(runningFolder));
+    const QDir program(ProgramFolderFor(runningFolder));
     QList<QFileInfo> programs;
     for (const char* name : {"Z10A1.exe", "Z10A2.exe", "Z10A3.exe", "Z10A4.exe", "Z10A5.exe", "Z10A6.exe", "Z10A7.exe",
                              "Z10A8.exe", "Z10A9.exe"})

@@ -15,14 +15,23 @@ constexpr int kSimplificationStep = 7;
 // Photos below this count may take the smart-texturing run.
 constexpr int kExtendedRunPhotoLimit = 50;
 
-// The program folder and its "Reconstruction" folder, where the engine's
-// programs lie; the program folder itself when that folder is missing.
+// The one place that says where the engine lies, for the machine check, the
+// availability check and the run alike. The program folder is the folder of
+// the helper programs, which holds the package writer and the converter: the
+// running program's own folder in a build tree, <prefix>/libexec/kelvra when
+// installed. Its "Reconstruction" folder holds the other engine programs; the
+// program folder itself stands in when that folder is missing.
 KVL_APP_CREATE_EXPORT QString ProgramFolder();
 KVL_APP_CREATE_EXPORT QString EngineFolder();
+// The same for a program that runs from `runningFolder` (a build tree's
+// output folder, or the "bin" folder of an installed tree).
+KVL_APP_CREATE_EXPORT QString ProgramFolderFor(const QString& runningFolder);
+KVL_APP_CREATE_EXPORT QString EngineFolderFor(const QString& runningFolder);
 
 // The engine programs of the standard (10) or the extended (13) run, in the
 // order they run.
 KVL_APP_CREATE_EXPORT QList<QFileInfo> EngineExecutables(bool extended);
+KVL_APP_CREATE_EXPORT QList<QFileInfo> EngineExecutablesFor(const QString& runningFolder, bool extended);
 
 // One argument list per program of EngineExecutables(extended). The template
 // of each step is split into arguments before the values are put in, so a

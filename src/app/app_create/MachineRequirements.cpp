@@ -1,10 +1,12 @@
 #include "MachineRequirements.h"
 
+#include "AState.h"
 #include "CreateApp.h"
 #include "CreateMessages.h"
+#include "EngineCommandLines.h"
 #include "ReconstructionLocationFlyout.h"
 
-#include <Kvl/Platform/InstallLayout.h>
+#include <Kvl/Platform/FileSystem.h>
 #include <Kvl/Platform/SystemInfo.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
 
@@ -14,7 +16,6 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QStorageInfo>
 #include <QThread>
 
 #include <cmath>
@@ -29,14 +30,21 @@ QString Tr(const char* text)
     return QCoreApplication::translate("Kvl::AppCreate::CreateApp", text);
 }
 
-// The chain's first step; the others lie beside it.
+// The chain's first step, where the run itself looks for it.
 QString EngineProgramPath()
 {
-    const QString helpers =
-        QString::fromStdWString(Kvl::Platform::InstallFolder(Kvl::Platform::EInstallFolder::eHelperPrograms));
-    if (helpers.isEmpty())
-        return QString();
-    return QDir(helpers).filePath(QStringLiteral("Reconstruction/Z10A1.exe"));
+    return EngineExecutables(false).first().absoluteFilePath();
+}
+
+// The engine writes its work folder beside the photos. Before they are
+// chosen, the folder the photo picker opens in is where they most likely
+// come from; the home folder when it has none yet.
+QString EngineWorkFolder()
+{
+    const QString recent = RetrieveMruFolder();
+    if (!recent.isEmpty() && QFileInfo(recent).isDir())
+        return recent;
+    return QDir::homePath();
 }
 
 // Version, renderer and vendor of a context made for the query alone; zeros
@@ -107,9 +115,8 @@ MachineFigures SystemMachineFigures::Measure() const
             figures.videoMemoryBytes = hardware->videoMemory(0);
     }
     MeasureOpenGl(figures);
-    figures.workFolder = QDir::tempPath();
-    const QStorageInfo storage(figures.workFolder);
-    figures.freeDiskBytes = storage.isValid() ? static_cast<quint64>(storage.bytesAvailable()) : 0;
+    figures.workFolder = EngineWorkFolder();
+    figures.freeDiskBytes = Kvl::Platform::FreeDiskBytes(figures.workFolder.toStdWString());
     figures.enginePath = EngineProgramPath();
     const QFileInfo engine(figures.enginePath);
     figures.enginePresent = !figures.enginePath.isEmpty() && engine.isFile() && engine.isExecutable();
@@ -122,7 +129,7 @@ QString MachineRequirementsReport(const MachineFigures& figures)
     const bool memoryMissed = figures.systemMemoryBytes < MachineThresholds::kSystemMemoryBytes;
     const bool processorsMissed = figures.processorCount < MachineThresholds::kProcessorCount;
     const bool openGlMissed = !OpenGlPasses(figures);
-    const bool diskMissed = figures.freeDiskBytes < MachineThresholds::kFreeDiskBytes;
+    const bool diskMissed = figures.freeDiskBytes && *figures.freeDiskBytes < MachineThresholds::kFreeDiskBytes;
     if (memoryMissed)
         report.AddItem(Tr("16GB or more system RAM\n"));
     if (processorsMissed)
@@ -151,7 +158,7 @@ QString MachineRequirementsReport(const MachineFigures& figures)
     if (diskMissed)
         report.AddDetail(QStringLiteral(" \n")
                          + Tr("Free disk space in %1: ").arg(QDir::toNativeSeparators(figures.workFolder))
-                         + QString::number(figures.freeDiskBytes >> 30) + QStringLiteral("GB \n"));
+                         + QString::number(*figures.freeDiskBytes >> 30) + QStringLiteral("GB \n"));
     if (!figures.enginePresent)
         report.AddDetail(QStringLiteral(" \n") + Tr("Engine program not found: ")
                          + QDir::toNativeSeparators(figures.enginePath) + QStringLiteral(" \n"));

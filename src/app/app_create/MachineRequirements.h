@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -24,8 +25,9 @@ struct KVL_APP_CREATE_EXPORT MachineFigures {
     int openGlMinor = 0;
     QString openGlRenderer;
     QString openGlVendor;
-    // Free space where the engine writes its work folders.
-    quint64 freeDiskBytes = 0;
+    // Free space where the engine writes its work folders; empty when the
+    // file system cannot tell, which misses no requirement.
+    std::optional<quint64> freeDiskBytes;
     QString workFolder;
     // The engine's first program, and whether it can be run.
     QString enginePath;
@@ -51,8 +53,8 @@ public:
 };
 
 // The real figures: the OS's memory and processor counts, an offscreen OpenGL
-// context's version, the free space of the temporary folder, and the engine
-// program in the helper-program folder.
+// context's version, the free space where the engine will write, and the
+// engine program where the run looks for it.
 class KVL_APP_CREATE_EXPORT SystemMachineFigures : public IMachineFigures {
 public:
     MachineFigures Measure() const override;

@@ -82,6 +82,18 @@ const QStringList& EditMenu::FileCommandIds()
     return ids;
 }
 
+// The consolidated model export holds the quick export in its flyout: where
+// the quick export is not made, the menu's export entry opens that one.
+Kvl::UiBase::CommandBase* EditMenu::fileCommand(const QString& id) const
+{
+    static const QString quickExport = QStringLiteral("Kvl::AppEdit::ExportTemplateCommand");
+    static const QString consolidatedExport = QStringLiteral("Kvl::AppEdit::ExportOptionCommand");
+    Kvl::UiBase::CommandBase* command = m_controller->findCommand(id);
+    if (command == nullptr && id == quickExport)
+        command = m_controller->findCommand(consolidatedExport);
+    return command;
+}
+
 // A command that is not registered leaves no entry; its separators stay.
 void EditMenu::addFileMenu()
 {
@@ -92,7 +104,7 @@ void EditMenu::addFileMenu()
         for (const QString& id : FileCommandIds()) {
             if (id == MenuSeparator) {
                 actions.append(nullptr);
-            } else if (Kvl::UiBase::CommandBase* command = m_controller->findCommand(id)) {
+            } else if (Kvl::UiBase::CommandBase* command = fileCommand(id)) {
                 actions.append(command);
             }
         }

@@ -6,6 +6,9 @@
 
 #include <QStringList>
 
+namespace Kvl::UiBase {
+class CommandBase;
+}
 namespace Kvl::UiToolkit {
 class MeshViewController;
 }
@@ -33,6 +36,7 @@ public slots:
     void OnShowDashboard();
 
 private:
+    Kvl::UiBase::CommandBase* fileCommand(const QString& id) const;
     void addFileMenu();
     void addHelpMenu();
     void addWorkspaceButtons();

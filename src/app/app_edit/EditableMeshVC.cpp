@@ -89,20 +89,23 @@ void EditableMeshVC::viewDidLoad()
 {
     if (isLoaded())
         return;
-    // The bars go into the panels before the base registers the panels, so
-    // that each panel and each command is registered, and observed, once.
+    // Every bar goes into its panel before the base registers the panels:
+    // the host builds a panel's buttons when the panel is registered, and a
+    // registered group that is registered again is not announced, so a bar
+    // added later would show no button; its commands would also miss the
+    // scene's and the selection's notices.
     addUndoRedoBar();
     addEditBars();
-    MeshViewController::viewDidLoad();
     initializeMeshAnalysisBar();
+    initializeExportGroup();
+    initializePublishGroup();
+    MeshViewController::viewDidLoad();
     registerHiddenCommands();
     m_editMenu = new EditMenu(this);
     m_editMenu->setFocusPolicy(Qt::NoFocus);
     m_editMenu->hide();
     if (getView() != nullptr)
         m_ringMenuManager = new RingMenuManager(getView());
-    initializeExportGroup();
-    initializePublishGroup();
     applyStartContext();
 }
 

@@ -584,6 +584,9 @@ constexpr Text PRINT_FAILED_ARCHIVER_TIMEOUT_TEXT{QT_TRANSLATE_NOOP(
     "Kvl::Resource::String", "The archive program %1 did not finish within %2 seconds and was stopped.")};
 constexpr Text PRINT_FAILED_ARCHIVE_MISSING_TEXT{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "The archive program ended, but %1 is missing or not a gzip archive.")};
+constexpr Text PRINT_FAILED_ARCHIVE_UNREADABLE_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The archive %1 was written but does not read back: %2")};
+constexpr Text PRINT_CANCELLED_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "The print was cancelled.")};
 constexpr Text PRINT_JOB_KEPT_TEXT{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "The print job's files were kept in %1.")};
 constexpr Text PRINT_FAILED_HOLLOW_OPEN_TEXT{QT_TRANSLATE_NOOP(

@@ -1,5 +1,6 @@
 #include "Compress.h"
 
+#include <Kvl/Platform/FileSystem.h>
 #include <Mavix/IO/ZipEntry.h>
 #include <Mavix/IO/ZipReader.h>
 #include <Mavix/IO/ZipWriter.h>
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QStorageInfo>
 #include <QTextCodec>
 #include <QVector>
 #include <QtDebug>
@@ -161,14 +161,14 @@ std::optional<QVector<ArchiveEntry>> ReadEntries(const ZipReader& zip, const QSt
 
 bool HasRoomFor(const QString& folder, quint64 bytes, QString* error)
 {
-    const QStorageInfo storage(folder);
-    const qint64 available = storage.isValid() ? storage.bytesAvailable() : -1;
-    if (available < 0 || bytes <= quint64(available))
+    // An unknown figure is not a full disk: the extraction then finds out.
+    const std::optional<std::uint64_t> available = Kvl::Platform::FreeDiskBytes(folder.toStdWString());
+    if (!available || bytes <= *available)
         return true;
     return Fail(error, QStringLiteral("Cannot extract into %1: the archive needs %2 bytes, the disk has %3 free")
                            .arg(folder)
                            .arg(bytes)
-                           .arg(available));
+                           .arg(quint64(*available)));
 }
 
 bool IsInside(const QString& path, const QString& folder)

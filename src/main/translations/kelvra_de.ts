@@ -1993,6 +1993,14 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
     </message>
 </context>
 <context>
+    <name>Kvl::AppEdit::ExportOptionCommand</name>
+    <message>
+        <location filename="../../app/app_edit/export/ExportCommand.cpp" line="+15"/>
+        <source>Ctrl+E</source>
+        <translation>Ctrl+E</translation>
+    </message>
+</context>
+<context>
     <name>Kvl::AppEdit::ExportTemplateFlyout</name>
     <message>
         <location filename="../../app/app_edit/export/ExportTemplateFlyout.cpp" line="+81"/>
@@ -3479,6 +3487,16 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <location line="+3"/>
         <source>The archive program ended, but %1 is missing or not a gzip archive.</source>
         <translation>Das Archivprogramm wurde beendet, aber %1 fehlt oder ist kein gzip-Archiv.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The archive %1 was written but does not read back: %2</source>
+        <translation>Das Archiv %1 wurde geschrieben, lässt sich aber nicht zurücklesen: %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The print was cancelled.</source>
+        <translation>Der Druck wurde abgebrochen.</translation>
     </message>
     <message>
         <location line="+2"/>

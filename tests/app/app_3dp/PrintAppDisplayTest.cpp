@@ -13,6 +13,7 @@
 #include <Mavix/Graphics/Viewport.h>
 #include <Mavix/IO/Formats.h>
 #include <Mavix/Objects/IQVMNode.h>
+#include <app_3dp/ArchiveProgram.h>
 #include <app_3dp/Command3dPrint.h>
 #include <app_3dp/PrintActionWidget.h>
 #include <app_3dp/PrintApp.h>
@@ -39,11 +40,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPluginLoader>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
@@ -468,6 +473,87 @@ TEST(PrintFramingTest, TheWholeVolumeShowsAroundAModelThatCanStillBeSeen)
                           {"empty", Box<double>(), 1.0f}};
     for (const Case& c : cases)
         EXPECT_NEAR(Command3dPrint::FrameFactor(c.model, volume), c.factor, 1e-4f) << c.name;
+}
+
+// "Skip" prints without the check: the workspace opens at once, and the
+// mesh is not analysed.
+TEST_F(PrintAppDisplayTest, SkipOpensTheWorkspaceWithoutTheCheck)
+{
+    showMesh(BoxWithHole(true));
+    answer = PrintApp::EAnswer::eSkip;
+    action->trigger();
+    ASSERT_TRUE(waitUntil([&] { return printCommand() != nullptr && printCommand()->printTool() != nullptr; }));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions.front(), PrintApp::EQuestion::eCheckForIssues);
+    EXPECT_FALSE(analysis->isDefectListValid()) << "skipped, not analysed";
+}
+
+// Names are chosen whatever their case; a name the list lacks chooses its
+// first entry.
+TEST_F(PrintAppDisplayTest, SelectingByTextIgnoresCaseAndFallsBackToTheFirstEntry)
+{
+    showMesh(BoxWithHole(false));
+    answer = PrintApp::EAnswer::eSkip;
+    action->trigger();
+    ASSERT_TRUE(waitUntil([&] { return printCommand() != nullptr && printCommand()->printTool() != nullptr; }));
+    PrintSettingsFlyout* panel = printCommand()->settingsPanel();
+    panel->SetPrinterMake(QStringLiteral("GENERIC"));
+    EXPECT_EQ(panel->GetPrinterMake(), QStringLiteral("Generic"));
+    panel->SetPrinter(QStringLiteral("desktop fdm 220"));
+    EXPECT_EQ(panel->GetPrinter(), QStringLiteral("Desktop FDM 220"));
+    panel->SetPrinter(QStringLiteral("No such printer"));
+    EXPECT_EQ(panel->GetPrinter(), panel->printerBox()->itemText(0));
+    ASSERT_GT(panel->printerBox()->count(), 1);
+    panel->SetMaterial(QStringLiteral("no such material"));
+    EXPECT_EQ(panel->GetMaterial(), panel->findChild<QComboBox*>(QStringLiteral("material_comboBox"))->itemText(0));
+}
+
+// While the archive is written the panel's Print button reads Cancel; a
+// press stops the archive program and keeps the job's files.
+TEST_F(PrintAppDisplayTest, ThePanelCancelsTheArchiveBeingWritten)
+{
+    QTemporaryDir scripts;
+    ASSERT_TRUE(scripts.isValid());
+    const QString hung = scripts.filePath(QStringLiteral("bsdtar"));
+    {
+        QFile script(hung);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nsleep 300\n");
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    ArchiveProgram::setProgramOverride(hung);
+    struct Restore {
+        ~Restore() { ArchiveProgram::setProgramOverride(QString()); }
+    } restore;
+    showMesh(BoxWithHole(false));
+    answer = PrintApp::EAnswer::eSkip;
+    action->trigger();
+    ASSERT_TRUE(waitUntil([&] { return printCommand() != nullptr && printCommand()->printTool() != nullptr; }));
+    Command3dPrint* print = printCommand();
+    Kvl::UiBase::FlyoutBase* frame = print->flyout();
+    ASSERT_NE(frame, nullptr);
+    auto* button = frame->findChild<QPushButton*>(QStringLiteral("apply_button"));
+    ASSERT_NE(button, nullptr);
+    const QString printText = button->text();
+    const QString target = folder.filePath(QStringLiteral("box.tar.gz"));
+    Command3dPrint::setFileChooser([&](QWidget*, const QString&, const QString&, const QString&) { return target; });
+    print->onExecute(true);
+    ASSERT_TRUE(waitUntil([&] { return print->isPrinting() && button->text() == QStringLiteral("Cancel"); }, 10000));
+    QTest::qWait(300); // the archiver is running
+    EXPECT_TRUE(outcomes.empty());
+    QElapsedTimer clock;
+    clock.start();
+    button->click();
+    ASSERT_TRUE(waitUntil([&] { return !outcomes.empty(); }, 10000));
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(outcomes.front().result, EPrintResult::eCancelled) << outcomes.front().message().toStdString();
+    ASSERT_FALSE(outcomes.front().keptFolder.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(outcomes.front().keptFolder));
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_FALSE(print->isPrinting());
+    EXPECT_EQ(button->text(), printText);
+    EXPECT_TRUE(button->isEnabled());
 }
 
 // The print shortcut on the editor's page does what the button does.

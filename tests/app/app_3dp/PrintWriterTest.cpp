@@ -16,13 +16,18 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace Kvl::App3dp {
 namespace {
@@ -246,6 +251,11 @@ TEST_F(PrintWriterTest, ArchiverFailuresAreReportedAndDeleteNothing)
         {"failing", "echo broken >&2; exit 1", ArchiveProgram::kDefaultTimeLimitMs, EPrintResult::eArchiverFailed},
         {"hung", "sleep 30", 1000, EPrintResult::eArchiverTimedOut},
         {"silent", "exit 0", ArchiveProgram::kDefaultTimeLimitMs, EPrintResult::eArchiveMissing},
+        // A gzip header and the start of the stream: only reading it back tells.
+        {"truncated",
+         "if [ \"$1\" = -tzf ]; then exec bsdtar \"$@\"; fi\n"
+         "bsdtar \"$@\" && head -c 40 \"$2\" > \"$2.cut\" && mv \"$2.cut\" \"$2\"",
+         ArchiveProgram::kDefaultTimeLimitMs, EPrintResult::eArchiveDamaged},
     };
     for (const Case& c : cases) {
         QTemporaryDir out;
@@ -282,6 +292,92 @@ TEST_F(PrintWriterTest, TargetWithoutRoomIsRefusedBeforeWriting)
         EXPECT_TRUE(outcome.message().contains(QStringLiteral("MB"))) << outcome.message().toStdString();
     }
     EXPECT_TRUE(Entries(dir.path()).isEmpty());
+}
+
+// Whether the process has ended (gone, or a zombie waiting for its reaper).
+bool Ended(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const int close = text.lastIndexOf(')');
+    return close < 0 || text.mid(close + 2, 1) == "Z";
+}
+
+QList<qint64> PidsIn(const QString& path)
+{
+    QList<qint64> pids;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (!line.trimmed().isEmpty())
+                pids << line.trimmed().toLongLong();
+    return pids;
+}
+
+bool AllEnded(const QList<qint64>& pids)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5000) {
+        if (std::all_of(pids.begin(), pids.end(), Ended))
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+// A hung archiver that started helpers of its own: the time limit and a
+// cancel each end the archiver with every helper, and keep the job's files.
+TEST_F(PrintWriterTest, AStoppedArchiverTakesItsHelpersWithIt)
+{
+    for (const bool cancelled : {false, true}) {
+        QTemporaryDir out;
+        ASSERT_TRUE(out.isValid());
+        const QString pids = out.filePath(QStringLiteral("helpers.pid"));
+        const QByteArray body =
+            "sleep 300 & echo $! >> '" + pids.toUtf8() + "'\nsleep 300 & echo $! >> '" + pids.toUtf8() + "'\nwait";
+        ArchiveProgram::setProgramOverride(
+            Script(scripts, cancelled ? "hung-cancelled" : "hung-limit", body.constData()));
+        ArchiveProgram::setTimeLimitMs(cancelled ? ArchiveProgram::kDefaultTimeLimitMs : 1500);
+        PrintTool& print = toolOn(20.0f, "Ostrel", "Tyvo");
+        const QString target = out.filePath(QStringLiteral("part.tar.gz"));
+        std::atomic<bool> cancel{false};
+        PrintOutcome outcome;
+        QElapsedTimer clock;
+        clock.start();
+        std::thread worker([&] { outcome = PrintWriter::Print(print, target, &cancel); });
+        QElapsedTimer waited;
+        waited.start();
+        while (PidsIn(pids).size() < 2 && waited.elapsed() < 10000)
+            QThread::msleep(20);
+        const QList<qint64> helpers = PidsIn(pids);
+        if (cancelled)
+            cancel = true;
+        worker.join();
+        EXPECT_LT(clock.elapsed(), 10000) << "stopped within a moment";
+        ASSERT_EQ(helpers.size(), 2) << "both helpers started";
+        EXPECT_EQ(outcome.result, cancelled ? EPrintResult::eCancelled : EPrintResult::eArchiverTimedOut)
+            << outcome.message().toStdString();
+        EXPECT_TRUE(AllEnded(helpers)) << (cancelled ? "cancelled" : "timed out") << ": a helper runs on";
+        ASSERT_FALSE(outcome.keptFolder.isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(outcome.keptFolder + QStringLiteral("/part/part.stl")));
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".part")));
+    }
+}
+
+// A file system that cannot tell its free space (the probe answers -1) is
+// not taken for a full one: the job is written.
+TEST_F(PrintWriterTest, UnknownFreeSpaceDoesNotRefuseTheJob)
+{
+    PrintTool& print = toolOn(20.0f, "Generic", "Desktop FDM 220");
+    PrintWriter::setFreeSpaceProbe([](const QString&) { return qint64(-1); });
+    const QString target = dir.filePath(QStringLiteral("unknown.stl"));
+    const PrintOutcome outcome = PrintWriter::Print(print, target);
+    EXPECT_TRUE(outcome.succeeded()) << outcome.message().toStdString();
+    EXPECT_GT(QFileInfo(target).size(), 84);
 }
 
 } // namespace

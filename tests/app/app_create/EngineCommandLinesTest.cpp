@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -96,5 +98,74 @@ TEST(EngineCommandLinesTest, SimplificationRetriesTakeTheCoarserLevels)
         EXPECT_EQ(After(retries.at(level - 1), "--input"),
                   QStringList{kFolder + QString("/refined_%1.ply").arg(level)});
 }
+
+} // namespace
+
+namespace {
+
+struct EngineLayoutCase {
+    const char* name;
+    // Relative to the tree: the running program's folder, the files that make
+    // the layout, and where the first engine program and the package writer lie.
+    const char* running;
+    QStringList files;
+    const char* engineFolder;
+    const char* packageWriter;
+};
+
+class EngineLayoutTest : public ::testing::TestWithParam<EngineLayoutCase> {};
+
+void Touch(const QString& path)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+}
+
+// The machine check, the availability check and the run all ask this one
+// place, so the program found in a build tree is the one found installed.
+TEST_P(EngineLayoutTest, FindsTheEngineWhereTheLayoutPutsIt)
+{
+    QTemporaryDir tree;
+    ASSERT_TRUE(tree.isValid());
+    const QDir root(tree.path());
+    for (const QString& file : GetParam().files)
+        Touch(root.filePath(file));
+    const QString running = root.filePath(QLatin1String(GetParam().running));
+    EXPECT_EQ(EngineFolderFor(running), root.filePath(QLatin1String(GetParam().engineFolder)));
+    for (bool extended : {false, true}) {
+        const QList<QFileInfo> programs = EngineExecutablesFor(running, extended);
+        EXPECT_EQ(programs.first().absoluteFilePath(),
+                  root.filePath(QLatin1String(GetParam().engineFolder) + QStringLiteral("/Z10A1.exe")));
+        for (const QFileInfo& program : programs)
+            EXPECT_TRUE(program.isExecutable()) << program.absoluteFilePath().toStdString();
+    }
+    EXPECT_EQ(EngineExecutablesFor(running, false).last().absoluteFilePath(),
+              root.filePath(QLatin1String(GetParam().packageWriter)));
+}
+
+QStringList EngineFiles(const QString& helpers)
+{
+    QStringList files;
+    for (const char* name :
+         {"Z10A1", "Z10A2", "Z10A3", "Z10A4", "Z10A5", "Z10A6", "Z10A7", "Z10A8", "Z10A9", "Z10B6", "Z10B7"})
+        files << helpers + QStringLiteral("/Reconstruction/") + QLatin1String(name) + QStringLiteral(".exe");
+    files << helpers + QStringLiteral("/Z10B1.exe") << helpers + QStringLiteral("/qvmconverter.exe");
+    return files;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, EngineLayoutTest,
+    ::testing::Values(EngineLayoutCase{"BuildTree", "bin", EngineFiles(QStringLiteral("bin")) << "bin/kelvra.cfg",
+                                       "bin/Reconstruction", "bin/Z10B1.exe"},
+                      // The GNU layout of the package: the program in bin, its
+                      // helper programs in libexec, its shipped data in share.
+                      EngineLayoutCase{"Installed", "usr/bin",
+                                       EngineFiles(QStringLiteral("usr/libexec/kelvra"))
+                                           << "usr/bin/kelvra"
+                                           << "usr/share/kelvra/kelvra.cfg",
+                                       "usr/libexec/kelvra/Reconstruction", "usr/libexec/kelvra/Z10B1.exe"}),
+    [](const ::testing::TestParamInfo<EngineLayoutCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,12 +1,16 @@
 #include "CreateTestSupport.h"
 
+#include <app_create/AState.h>
+#include <app_create/EngineCommandLines.h>
 #include <app_create/MachineRequirements.h>
 #include <app_create/PhotoLimitFlyout.h>
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -83,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](MachineFigures& f) { f.freeDiskBytes = MachineThresholds::kFreeDiskBytes - 1; },
                     {"10GB or more free disk space\n"},
                     "Free disk space in /tmp: 9GB \n"},
+        VerdictCase{"DiskSpaceUnknown", [](MachineFigures& f) { f.freeDiskBytes.reset(); }, {}, {}},
         VerdictCase{"NoEngine",
                     [](MachineFigures& f) { f.enginePresent = false; },
                     {"The reconstruction engine installed with the program\n"},
@@ -126,8 +131,23 @@ TEST(MachineCheck, MeasuresThisMachine)
     const MachineFigures figures = SystemMachineFigures().Measure();
     EXPECT_GT(figures.systemMemoryBytes, 0u);
     EXPECT_GE(figures.processorCount, 1);
-    EXPECT_GT(figures.freeDiskBytes, 0u);
+    ASSERT_TRUE(figures.freeDiskBytes.has_value()) << figures.workFolder.toStdString();
+    EXPECT_GT(*figures.freeDiskBytes, 0u);
     EXPECT_FALSE(figures.enginePath.isEmpty());
+    // Where the run looks for its first program.
+    EXPECT_EQ(figures.enginePath, EngineExecutables(false).first().absoluteFilePath());
+}
+
+TEST(MachineCheck, MeasuresTheDiskWhereThePhotosComeFromNotTheTemporaryFolder)
+{
+    QTemporaryDir photos;
+    ASSERT_TRUE(photos.isValid());
+    const QString before = RetrieveMruFolder();
+    StoreMruFolder(QDir(photos.path()).filePath(QStringLiteral("IMG_0001.jpg")));
+    const MachineFigures figures = SystemMachineFigures().Measure();
+    StoreMruFolder(QDir(before.isEmpty() ? QDir::homePath() : before).filePath(QStringLiteral("IMG_0001.jpg")));
+    EXPECT_EQ(QDir(figures.workFolder).canonicalPath(), QDir(photos.path()).canonicalPath());
+    EXPECT_TRUE(figures.freeDiskBytes.has_value());
 }
 
 TEST(PhotoLimitBoost, WarnsOnlyWhenSwitchedOnBelowTheBoostedMinimumAndBoostsAnyway)

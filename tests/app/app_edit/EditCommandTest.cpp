@@ -347,8 +347,8 @@ TEST_F(EditCommandTest, ANewScenesUndoHistoryGetsTheConfiguredBudget)
     EXPECT_EQ(scene->undoManager()->memoryBudget(), EditableMeshVC::undoMemoryBudget());
 }
 
-// Without the print app and the template export their entries are missing,
-// while their separators stay.
+// Without the print app its entry is missing, while its separators stay; the
+// consolidated model export stands where the quick export is not made.
 TEST_F(EditCommandTest, TheFileMenuListsTheRegisteredDocumentCommandsThenQuit)
 {
     EditMenu* menu = controller->editMenu();
@@ -369,6 +369,7 @@ TEST_F(EditCommandTest, TheFileMenuListsTheRegisteredDocumentCommandsThenQuit)
                                   QStringLiteral("Kvl::UiToolkit::SaveAsMeshCommand"),
                                   QStringLiteral("-"),
                                   QStringLiteral("-"),
+                                  QStringLiteral("Kvl::AppEdit::ExportOptionCommand"),
                                   QStringLiteral("-")};
     ASSERT_GE(shown.size(), expected.size()) << shown.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(shown.mid(0, expected.size()), expected) << shown.join(QLatin1Char(',')).toStdString();

@@ -1,10 +1,17 @@
+#include <app_edit/EditMenu.h>
 #include <app_edit/EditableMeshVC.h>
 #include <common_res/String.h>
+#include <ui_base/button/ToolButton.h>
+#include <ui_base/button/ToolButtonWithButtonMenu.h>
 #include <ui_base/command/CommandBag.h>
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/command/CommandContext.h>
 #include <ui_base/command/CommandGroup.h>
 #include <ui_base/tool/ToolStack.h>
+#include <ui_base/toolbar/ActionPanel.h>
+#include <ui_base/toolbar/ToolBar.h>
+#include <ui_base/view/BaseView.h>
+#include <ui_toolkit/actionpanel/ActionPanelVC.h>
 #include <ui_toolkit/commands/OpenMeshCommand.h>
 #include <ui_toolkit/meshview/MeshView.h>
 
@@ -12,6 +19,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeySequence>
+#include <QMap>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
@@ -219,6 +228,121 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuSlotCase{"ModelExport", "Kvl::AppEdit::ExportModelCommand",
                                    &EditableMeshVC::onMenuExportFile}),
     [](const ::testing::TestParamInfo<MenuSlotCase>& info) { return std::string(info.param.name); });
+
+// The workspace as the main program builds it: the editor hosted by an
+// action-panel controller, the host loaded first, then the editor.
+class EditorPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host = new Kvl::UiToolkit::ActionPanelVC();
+        editor = new EditableMeshVC();
+        host->setMainViewController(editor);
+        page = host->getView();
+        host->viewDidLoad();
+        editor->viewDidLoad();
+        page->resize(1024, 700);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+        Settle();
+    }
+    void TearDown() override
+    {
+        delete page.data();
+        Settle();
+    }
+
+    // The command ids of the panel's buttons, those of its bars' flyouts included.
+    static QStringList ButtonIds(Kvl::UiBase::ToolBar* panel)
+    {
+        QStringList ids;
+        if (panel == nullptr)
+            return ids;
+        for (Kvl::UiBase::ToolButton* button : panel->GetButtonsRecursively())
+            ids << button->property(Kvl::UiBase::ToolButton::COMMANDID_PROPERTY.toLatin1().constData()).toString();
+        return ids;
+    }
+
+    Kvl::UiToolkit::ActionPanelVC* host = nullptr;
+    EditableMeshVC* editor = nullptr;
+    QPointer<Kvl::UiBase::BaseView> page;
+};
+
+struct PanelCommandCase {
+    const char* id;
+    bool actionPanel; // else the tool panel
+};
+
+class PanelCommandTest : public EditorPageTest, public ::testing::WithParamInterface<PanelCommandCase> {};
+
+// Each command has a button in its panel, and its bar's button stands there too.
+TEST_P(PanelCommandTest, HasAButtonInItsPanel)
+{
+    const QString id = QString::fromLatin1(GetParam().id);
+    Kvl::UiBase::ToolBar* panel =
+        GetParam().actionPanel ? static_cast<Kvl::UiBase::ToolBar*>(host->getActionPanel()) : host->getToolPanel();
+    const QStringList ids = ButtonIds(panel);
+    EXPECT_TRUE(ids.contains(id)) << id.toStdString() << " is not among " << ids.join(QLatin1Char(' ')).toStdString();
+    EXPECT_NE(editor->findCommand(id), nullptr) << id.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, PanelCommandTest,
+                         ::testing::Values(PanelCommandCase{"Kvl::AppEdit::SetSceneUpCommand", true},
+                                           PanelCommandCase{"Kvl::AppEdit::SliceCommand", true},
+                                           PanelCommandCase{"Kvl::AppEdit::DecimateModelCommand", true},
+                                           PanelCommandCase{"Kvl::UiToolkit::MeshAnalysisCommand", true},
+                                           PanelCommandCase{"Kvl::UiToolkit::MeasureDistanceCommand", true},
+                                           PanelCommandCase{"Kvl::UiToolkit::MeshReportCommand", true},
+                                           PanelCommandCase{"Kvl::UiToolkit::DiffAnalysisCommand", true},
+                                           PanelCommandCase{"Kvl::AppEdit::ExportImageCommand", true},
+                                           PanelCommandCase{"Kvl::AppEdit::ExportVideoCommand", true},
+                                           PanelCommandCase{"Kvl::AppEdit::ExportOptionCommand", true},
+                                           PanelCommandCase{"Kvl::AppEdit::PublishToGalleryCommand", true},
+                                           PanelCommandCase{"Kvl::AppEdit::UndoCommand", false},
+                                           PanelCommandCase{"Kvl::AppEdit::RedoCommand", false},
+                                           PanelCommandCase{"Kvl::UiToolkit::FitToViewCommand", false},
+                                           PanelCommandCase{"Kvl::UiToolkit::LassoSelectionCommand", false}),
+                         [](const ::testing::TestParamInfo<PanelCommandCase>& info) {
+                             QString name = QString::fromLatin1(info.param.id).section(QStringLiteral("::"), -1);
+                             name[0] = name[0].toUpper();
+                             return name.toStdString();
+                         });
+
+// The action panel's buttons stand, top to bottom, in the order of their
+// bars' ranks: model settings, edit, retopology, analysis, export, publish.
+// A bar is told by its first command.
+TEST_F(EditorPageTest, TheActionPanelsBarsStandInTheirOrder)
+{
+    const QByteArray idProperty = Kvl::UiBase::ToolButton::COMMANDID_PROPERTY.toLatin1();
+    QMap<int, QString> byHeight;
+    for (Kvl::UiBase::ToolButton* button : host->getActionPanel()->GetButtons()) {
+        QString id = button->property(idProperty.constData()).toString();
+        if (auto* bar = qobject_cast<Kvl::UiBase::ToolButtonWithButtonMenu*>(button); bar && bar->GetMenu()) {
+            const QList<Kvl::UiBase::ToolButton*> members = bar->GetMenu()->GetButtons();
+            id = members.isEmpty() ? QString() : members.front()->property(idProperty.constData()).toString();
+        }
+        byHeight.insert(button->mapTo(page, QPoint()).y(), id);
+    }
+    const QStringList expected = {
+        QStringLiteral("Kvl::AppEdit::SetSceneUpCommand"),  QStringLiteral("Kvl::AppEdit::SliceCommand"),
+        QStringLiteral("Kvl::AppEdit::SmoothCommand"),      QStringLiteral("Kvl::UiToolkit::MeshAnalysisCommand"),
+        QStringLiteral("Kvl::AppEdit::ExportImageCommand"), QStringLiteral("Kvl::AppEdit::PublishToGalleryCommand")};
+    QStringList shown = byHeight.values();
+    shown.removeAll(QString());
+    EXPECT_EQ(shown, expected) << shown.join(QLatin1Char(' ')).toStdString();
+}
+
+// The consolidated model export stands in for the model export: its key and
+// the File menu's export entry.
+TEST_F(EditorPageTest, CtrlEAndTheFileMenuReachTheConsolidatedExport)
+{
+    Kvl::UiBase::CommandBase* export_ = editor->findCommand(QStringLiteral("Kvl::AppEdit::ExportOptionCommand"));
+    ASSERT_NE(export_, nullptr);
+    EXPECT_EQ(export_->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
+    ASSERT_NE(editor->editMenu(), nullptr);
+    const QList<QAction*> entries = editor->editMenu()->menuActions(Kvl::Resource::String::FILE_MENU_TITLE);
+    EXPECT_TRUE(entries.contains(export_));
+}
 
 } // namespace
 } // namespace Kvl::AppEdit::Testing

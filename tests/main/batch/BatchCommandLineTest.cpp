@@ -1,5 +1,8 @@
 #include "FakeEngine.h"
 
+#include <app_create/EngineCommandLines.h>
+#include <app_create/LocalReconstruct.h>
+
 #include <gtest/gtest.h>
 
 #include <BatchCommandLine.h>
@@ -155,6 +158,20 @@ TEST(EngineChainProgramsTest, WithoutTheReconstructionFolderLooksBesideTheProgra
     ASSERT_EQ(programs.size(), 9);
     for (const QFileInfo& program : programs)
         EXPECT_EQ(program.absolutePath(), engine.Path("bin"));
+}
+
+} // namespace
+
+namespace {
+
+// The program's own batch environment asks the local reconstruction whether
+// the engine is there, where the reconstruction itself looks for it.
+TEST(BatchEnvironmentTest, ThisProgramAsksTheEnginesPresenceWhereTheReconstructionLooks)
+{
+    const Kvl::BatchEnvironment environment = Kvl::BatchEnvironment::ForThisProgram();
+    EXPECT_EQ(environment.programFolder, Kvl::AppCreate::ProgramFolder());
+    ASSERT_TRUE(environment.reconstructionAvailable);
+    EXPECT_EQ(environment.reconstructionAvailable(), Kvl::AppCreate::LocalReconstruct::IsAvailable(false, nullptr));
 }
 
 } // namespace

@@ -194,6 +194,27 @@ TEST(ConverterFbxFrameTest, KeepSourceFrameTrustsTheFileSettings)
     EXPECT_NEAR(kept.ucsFront.dot(kept.ucsUp), 0.0f, 1e-6f);
 }
 
+// A model standing along +Y in the coordinates it holds (a Y-up scan
+// exported in world coordinates) is stated Y up, facing +Z, as its OBJ and
+// PLY say: kept, it opens standing.
+TEST(ConverterFbxFrameTest, AnFbxStatesTheUpItsGeometryHas)
+{
+    QTemporaryDir folder;
+    const QString source = folder.filePath("standing.fbx");
+    Mavix::IO::ModelData model = PackageTest::MakeGridModel(5, PackageTest::eUVs);
+    model.ucsUp = {0, 1, 0};
+    model.ucsFront = {0, 0, 1};
+    ASSERT_TRUE(WriteMesh(model, source));
+    std::wstring keeping = folder.filePath("kept.qvm").toStdWString();
+    ASSERT_TRUE(
+        QvmConverterUtil::createQVM(source.toStdWString(), L"", keeping, Common::UT_Millimeter, 1.0f, {0, 0, 1}, true))
+        << QvmConverterUtil::lastError();
+    Mavix::IO::ModelData kept;
+    ASSERT_TRUE(ReadPackage(QString::fromStdWString(keeping), kept));
+    ExpectNear(kept.ucsUp, {0, 1, 0});
+    ExpectNear(kept.ucsFront, {0, 0, 1});
+}
+
 struct StatedUnitCase {
     const char* name;
     const char* fileName;

@@ -55,6 +55,26 @@ TEST(FileSystemTypeTest, MissingPathHasNoTypeAndNoHardLinks)
     EXPECT_FALSE(Platform::IsHardLinkCapableLocalFileSystem(L"/no/such/folder/anywhere"));
 }
 
+TEST(FreeDiskBytesTest, IsMeasuredOnThePathAndAMissingPathAtItsNearestFolder)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::optional<std::uint64_t> free = Platform::FreeDiskBytes(folder.path().toStdWString());
+    ASSERT_TRUE(free.has_value());
+    EXPECT_GT(*free, 0u);
+    // A file not made yet, two folders down, is on the same file system.
+    const std::optional<std::uint64_t> below =
+        Platform::FreeDiskBytes(folder.filePath(QStringLiteral("not/yet/made.stl")).toStdWString());
+    ASSERT_TRUE(below.has_value());
+    const std::uint64_t spread = 64ull << 20; // what other writers may take meanwhile
+    EXPECT_LT(*below > *free ? *below - *free : *free - *below, spread);
+}
+
+TEST(FreeDiskBytesTest, IsUnknownWithoutAPath)
+{
+    EXPECT_FALSE(Platform::FreeDiskBytes(L"").has_value());
+}
+
 class HardLinkTest : public ::testing::Test {
 protected:
     void SetUp() override

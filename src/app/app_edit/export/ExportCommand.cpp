@@ -4,6 +4,7 @@
 #include <Mavix/Graphics/ITransferMapTool.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Objects/IQVMNode.h>
+#include <app_edit/EditableMeshVC.h>
 #include <app_edit/export/ExportCommand.h>
 #include <app_edit/export/ExportFlyout.h>
 #include <app_edit/export/ExportPanelSupport.h>
@@ -25,7 +26,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QSet>
 #include <QTimer>
 
 #include <condition_variable>
@@ -79,29 +79,22 @@ bool RunExport(Mavix::Graphics::QvmScene* scene, const Kvl::Services::ExportPara
     return Kvl::Services::DocumentService::GetInstance().exportScene(scene, parameters, handler);
 }
 
-QSet<QString> EntriesOf(const QString& folder)
-{
-    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    return QSet<QString>(names.cbegin(), names.cend());
-}
-
 } // namespace
 
 // What the main thread hands the worker: a snapshot of the flyout's choices
-// and what lay at the target before the export.
+// and the folder of the target.
 struct ExportCommand::Pending {
     std::unique_ptr<Kvl::Services::ExportParameters> parameters;
     QString folder;
-    QSet<QString> entriesBefore;
     bool folderMadeForExport = false;
 };
 
-ExportCommand::ExportCommand(Kvl::UiToolkit::MeshViewController* controller, ExportKind kind)
+ExportCommand::ExportCommand(EditableMeshVC* controller, ExportKind kind)
     : ExportCommand(new ExportFlyout(kind, controller), controller, kind)
 {}
 
-ExportCommand::ExportCommand(ExportFlyout* content, Kvl::UiToolkit::MeshViewController* controller, ExportKind kind)
-    : MeshFlyoutCommand(Kvl::UiBase::QtUiToolkit::Instance().CreateFlyout(String::MESH_EXPORT_BUTTON_TEXT, content,
+ExportCommand::ExportCommand(ExportFlyout* content, EditableMeshVC* controller, ExportKind kind)
+    : EditFlyoutCommand(Kvl::UiBase::QtUiToolkit::Instance().CreateFlyout(String::MESH_EXPORT_BUTTON_TEXT, content,
                                                                           nullptr, true, false, true, false),
                         controller),
       m_content(content), m_progressTimer(new QTimer(this)), m_kind(kind)
@@ -152,6 +145,8 @@ QString ExportCommand::lastFailure() const
 
 void ExportCommand::onSafeBegin()
 {
+    if (getViewController() != nullptr)
+        EditFlyoutCommand::onSafeBegin();
     (void)safeConnect(this, SIGNAL(StopPreview()), m_content, SIGNAL(StopPreview()));
     Mavix::Graphics::CameraController* camera = getCameraController();
     m_restorePerspective = m_kind == eExportKindImage && camera != nullptr && camera->isPerspectiveProjection();
@@ -159,7 +154,7 @@ void ExportCommand::onSafeBegin()
 
 bool ExportCommand::onBeforeExecute()
 {
-    if (!MeshFlyoutCommand::onBeforeExecute() || m_content == nullptr)
+    if (!EditFlyoutCommand::onBeforeExecute() || m_content == nullptr)
         return false;
     if (!m_content->chooseTargetFile())
         return false;
@@ -172,7 +167,6 @@ bool ExportCommand::onBeforeExecute()
     }
     const QFileInfo target(pending->parameters->filePath);
     pending->folder = target.absolutePath();
-    pending->entriesBefore = EntriesOf(pending->folder);
     pending->folderMadeForExport = m_content->targetFolderWasMade();
     m_pending = std::move(pending);
     return true;
@@ -224,18 +218,10 @@ bool ExportCommand::onExecuteAsync(bool /*checked*/)
         end->ended.wait(lock, [&end] { return end->done; });
         succeeded = end->succeeded;
     }
-    if (!succeeded) {
-        // Whatever the failed export began to write goes.
-        for (const QString& name : EntriesOf(pending->folder) - pending->entriesBefore) {
-            const QString path = QDir(pending->folder).filePath(name);
-            if (QFileInfo(path).isDir())
-                QDir(path).removeRecursively();
-            else
-                QFile::remove(path);
-        }
-        if (pending->folderMadeForExport && EntriesOf(pending->folder).isEmpty())
-            QDir().rmdir(pending->folder);
-    }
+    // A failed export wrote nothing in place (the service writes privately
+    // first); the folder made for this export alone goes again with it.
+    if (!succeeded && pending->folderMadeForExport)
+        QDir(pending->folder).removeRecursively();
     Kvl::Services::AnalyticsLog::DocumentOpened(
         std::make_tuple(usageTag.toStdWString(), QFileInfo(filePath).exists() ? QFileInfo(filePath).size() : 0, false));
     emit MeshExportCompleted(succeeded);
@@ -302,23 +288,24 @@ bool ExportCommand::keyRelease(QKeyEvent* event)
     return true;
 }
 
-ExportModelCommand::ExportModelCommand(Kvl::UiToolkit::MeshViewController* controller)
-    : ExportCommand(controller, eExportKindModel)
+ExportModelCommand::ExportModelCommand(EditableMeshVC* controller) : ExportCommand(controller, eExportKindModel)
 {
     setObjectName(commandId());
     setShortcut(QKeySequence(tr("Ctrl+E")));
 }
 
-ExportTemplateCommand::ExportTemplateCommand(Kvl::UiToolkit::MeshViewController* controller)
+ExportTemplateCommand::ExportTemplateCommand(EditableMeshVC* controller)
     : ExportCommand(controller, eExportKindTemplate)
 {
     setObjectName(commandId());
 }
 
-ExportOptionCommand::ExportOptionCommand(Kvl::UiToolkit::MeshViewController* controller)
-    : ExportCommand(controller, eExportKindOption)
+// It stands in for the model export, which is not made beside it, and so
+// takes over its key.
+ExportOptionCommand::ExportOptionCommand(EditableMeshVC* controller) : ExportCommand(controller, eExportKindOption)
 {
     setObjectName(commandId());
+    setShortcut(QKeySequence(tr("Ctrl+E")));
 }
 
 Kvl::UiBase::CommandContext ExportOptionCommand::getBeginCommandContext() const
@@ -330,14 +317,12 @@ Kvl::UiBase::CommandContext ExportOptionCommand::getBeginCommandContext() const
     return context;
 }
 
-ExportImageCommand::ExportImageCommand(Kvl::UiToolkit::MeshViewController* controller)
-    : ExportCommand(controller, eExportKindImage)
+ExportImageCommand::ExportImageCommand(EditableMeshVC* controller) : ExportCommand(controller, eExportKindImage)
 {
     setObjectName(commandId());
 }
 
-ExportVideoCommand::ExportVideoCommand(Kvl::UiToolkit::MeshViewController* controller)
-    : ExportCommand(controller, eExportKindVideo)
+ExportVideoCommand::ExportVideoCommand(EditableMeshVC* controller) : ExportCommand(controller, eExportKindVideo)
 {
     setObjectName(commandId());
 }

@@ -2,9 +2,9 @@
 
 #include <kvl_app_edit_export.h>
 
+#include <app_edit/EditFlyoutCommand.h>
 #include <app_edit/export/ExportKind.h>
 #include <app_service/service/DocumentStatus.h>
-#include <ui_toolkit/commands/MeshFlyoutCommand.h>
 
 #include <QPointer>
 #include <QString>
@@ -35,8 +35,9 @@ class ExportFlyout;
 // the document service's export from the command's worker. The worker waits
 // for the export's end, or not at all when the export was not accepted, and
 // the result is shown on the main thread: a failed or refused export names
-// its file, and what it had begun to write is removed.
-class KVL_APP_EDIT_EXPORT ExportCommand : public Kvl::UiToolkit::MeshFlyoutCommand {
+// its file and leaves the target folder as it was. While an export runs the
+// edit and document commands (close, open, save, the edits) are disabled.
+class KVL_APP_EDIT_EXPORT ExportCommand : public EditFlyoutCommand {
     Q_OBJECT
     COMMAND_ID
 
@@ -46,7 +47,7 @@ public:
     using ExportRunner = std::function<bool(Mavix::Graphics::QvmScene* scene, const Kvl::Services::ExportParameters*,
                                             const std::function<void(Kvl::Services::DocumentStatus)>& handler)>;
 
-    ExportCommand(Kvl::UiToolkit::MeshViewController* controller, ExportKind kind);
+    ExportCommand(EditableMeshVC* controller, ExportKind kind);
     ~ExportCommand() override;
 
     // Replaces the document service's export, for tests; an empty runner
@@ -77,7 +78,7 @@ protected:
 private:
     struct Pending;
 
-    ExportCommand(ExportFlyout* content, Kvl::UiToolkit::MeshViewController* controller, ExportKind kind);
+    ExportCommand(ExportFlyout* content, EditableMeshVC* controller, ExportKind kind);
     void showFailure(const QString& reason);
 
     QPointer<ExportFlyout> m_content;
@@ -94,21 +95,21 @@ class KVL_APP_EDIT_EXPORT ExportModelCommand : public ExportCommand {
     Q_OBJECT
     COMMAND_ID
 public:
-    explicit ExportModelCommand(Kvl::UiToolkit::MeshViewController* controller);
+    explicit ExportModelCommand(EditableMeshVC* controller);
 };
 
 class KVL_APP_EDIT_EXPORT ExportTemplateCommand : public ExportCommand {
     Q_OBJECT
     COMMAND_ID
 public:
-    explicit ExportTemplateCommand(Kvl::UiToolkit::MeshViewController* controller);
+    explicit ExportTemplateCommand(EditableMeshVC* controller);
 };
 
 class KVL_APP_EDIT_EXPORT ExportOptionCommand : public ExportCommand {
     Q_OBJECT
     COMMAND_ID
 public:
-    explicit ExportOptionCommand(Kvl::UiToolkit::MeshViewController* controller);
+    explicit ExportOptionCommand(EditableMeshVC* controller);
 
 protected:
     // The grid is shown while the flyout is open.
@@ -119,14 +120,14 @@ class KVL_APP_EDIT_EXPORT ExportImageCommand : public ExportCommand {
     Q_OBJECT
     COMMAND_ID
 public:
-    explicit ExportImageCommand(Kvl::UiToolkit::MeshViewController* controller);
+    explicit ExportImageCommand(EditableMeshVC* controller);
 };
 
 class KVL_APP_EDIT_EXPORT ExportVideoCommand : public ExportCommand {
     Q_OBJECT
     COMMAND_ID
 public:
-    explicit ExportVideoCommand(Kvl::UiToolkit::MeshViewController* controller);
+    explicit ExportVideoCommand(EditableMeshVC* controller);
 };
 
 } // namespace Kvl::AppEdit

@@ -1,5 +1,6 @@
 #include "ExportTemplate.h"
 
+#include <Kvl/Platform/InstallLayout.h>
 #include <common_util/ConfigKeys.h>
 #include <common_util/Conversion.h>
 
@@ -121,9 +122,12 @@ bool readExportTemplates(QList<ExportTemplate>& templates, const QMap<QString, Q
 {
     if (!TemplateFileOverride().isEmpty())
         return readExportTemplates(templates, formats, TemplateFileOverride());
-    return readExportTemplates(
-        templates, formats,
-        QDir(QCoreApplication::applicationDirPath()).filePath(Kvl::Utilities::DEFAULT_APP_CFG_FILE));
+    // The program's folder in a build tree; installed, the data folder beside
+    // the shipped configuration, where a program folder holds no data.
+    QString folder = QString::fromStdWString(Kvl::Platform::InstallFolder(Kvl::Platform::EInstallFolder::eData));
+    if (folder.isEmpty())
+        folder = QCoreApplication::applicationDirPath();
+    return readExportTemplates(templates, formats, QDir(folder).filePath(Kvl::Utilities::DEFAULT_APP_CFG_FILE));
 }
 
 bool readExportTemplates(QList<ExportTemplate>& templates, const QMap<QString, QString>& formats, const QString& path)

@@ -23,7 +23,8 @@ struct KVL_APP_EDIT_EXPORT ExportTemplate {
     Kvl::Services::ExportParameters parameters;
 };
 
-// The "exporttemplates" section of the settings file next to the program.
+// The "exporttemplates" section of the shipped "kelvra_app.cfg": next to the
+// program in a build tree, in the data folder of an installed one.
 // formats: the export formats by name (only the names are used). False,
 // with the list untouched, when the file cannot be read, is not XML or has no
 // such section; otherwise the list holds the valid templates in file order.

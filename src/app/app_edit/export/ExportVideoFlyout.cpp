@@ -43,6 +43,9 @@ struct ExportVideoFlyout::PreviewState {
     Hwx::vec3<float> axis;
     Hwx::vec3<float> pathPosition, pathDirection, grabber, centerPosition, centerDirection;
     float pathScale = 1, centerScale = 1;
+    Hwx::vec3<float> cameraPosition, cameraZDirection;
+    float cameraZLength = 0;
+    bool hasCamera = false;
     Kvl::UiBase::CmdMgr::ContextToken context = 0;
     bool contextPushed = false;
 };
@@ -270,6 +273,12 @@ void ExportVideoFlyout::OnPreview()
     state->centerPosition = center->getPosition();
     state->centerDirection = center->getDirection();
     state->centerScale = center->getScale();
+    if (Mavix::Graphics::QvmMeshNode* model = m_turnTable->cameraNode()) {
+        state->cameraPosition = model->getPosition();
+        state->cameraZDirection = model->getZDirection();
+        state->cameraZLength = model->getZLength();
+        state->hasCamera = true;
+    }
     state->axis = state->pathDirection;
 
     Vistrel::CameraParameters start = state->camera;
@@ -355,6 +364,13 @@ void ExportVideoFlyout::endPreview()
                 center->setDirection(state->centerDirection);
                 center->setScale(state->centerScale);
                 m_turnTable->OnWidgetToCameraWidgetScaled(0);
+            }
+            // The camera model comes back new: its place and size go back too.
+            Mavix::Graphics::QvmMeshNode* model = m_turnTable->cameraNode();
+            if (model != nullptr && state->hasCamera) {
+                model->setPosition(state->cameraPosition);
+                model->setZDirection(state->cameraZDirection);
+                model->scaleUniformlyUsingZLength(state->cameraZLength);
             }
         }
         if (Mavix::Graphics::CameraController* camera = m_view->getCameraController())

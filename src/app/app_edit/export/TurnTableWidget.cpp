@@ -121,6 +121,11 @@ void TurnTableWidget::placeWidgets()
     const float narrower = aspect > 1.0f ? 1.0f : aspect;
     m_path->setScale(float(diagonal * 0.5 / std::tan(double(fov * narrower * 0.5f))));
     m_path->setPosition(ToFloat(centre));
+    // The turn axis is the scene's up, so that the model stands in the video
+    // as it stands in the view, whichever axis its file calls up.
+    Mavix::Objects::Vector3<float> up = m_view->getScene3D()->getUCSUp();
+    if (up.lengthSquared() > 0.0f)
+        m_path->setDirection(Hwx::vec3<float>(up.x, up.y, up.z));
 
     m_camera->setScale(float(diagonal * 0.1));
     aimCamera();

@@ -36,7 +36,8 @@ public:
     // Creates the missing objects and connects them; true.
     bool createWidgets();
     // Places the objects from the model's box and the camera's field of view,
-    // far enough out for the model to fit in the view.
+    // far enough out for the model to fit in the view, the circle level with
+    // the scene's up.
     void placeWidgets();
     void removeWidgets();
     bool isPlaced() const;

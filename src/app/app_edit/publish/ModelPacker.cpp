@@ -128,12 +128,18 @@ void ModelPacker::KeepMainTextures(const QString& folder) const
 {
     if (!m_mainMode)
         return;
+    // The exporter names the maps it bakes for "main.obj" "main_0.png",
+    // "main_normal.png"; without them and the material file that links them
+    // the viewer gets a bare mesh.
     for (const QString& path : FilesIn(folder, TextureFilters())) {
-        if (!QFileInfo(path).fileName().startsWith(kMainName + QLatin1Char('-')))
+        const QString name = QFileInfo(path).fileName();
+        if (!name.startsWith(kMainName + QLatin1Char('-')) && !name.startsWith(kMainName + QLatin1Char('_')))
             QFile::remove(path);
     }
-    for (const QString& path : FilesIn(folder, {QStringLiteral("*.mtl")}))
-        QFile::remove(path);
+    for (const QString& path : FilesIn(folder, {QStringLiteral("*.mtl")})) {
+        if (QFileInfo(path).fileName() != kMainName + QStringLiteral(".mtl"))
+            QFile::remove(path);
+    }
 }
 
 void ModelPacker::DownsizeTextures(const QString& folder, int maxWidth) const

@@ -53,7 +53,9 @@ public:
     virtual double EstimateDecimation(qint64 maxBytes) const;
     static double DecimationFor(qint64 vertices, qint64 faces, qint64 maxBytes);
 
-    // In main mode, removes textures not named "main-..." and material files.
+    // In main mode, removes every texture but the main model's ("main-..."
+    // and the exporter's "main_..." maps) and every material file but the
+    // main model's, which the OBJ names for its maps.
     virtual void KeepMainTextures(const QString& folder) const;
     // Scales textures wider than maxWidth into a maxWidth square, keeping their shape.
     virtual void DownsizeTextures(const QString& folder, int maxWidth) const;

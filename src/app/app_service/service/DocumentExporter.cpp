@@ -31,7 +31,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace Kvl::Services {
 
@@ -148,6 +151,51 @@ bool RunScanProjectExporter(const QString& program, const QStringList& arguments
     return true;
 }
 
+// Moves every entry of `source` into `target`, replacing files of the same
+// name and merging folders into folders; what was moved is listed.
+bool MoveEntries(const std::filesystem::path& source, const std::filesystem::path& target,
+                 std::vector<std::filesystem::path>& moved, QString* problem)
+{
+    namespace fs = std::filesystem;
+    std::error_code listing;
+    for (fs::directory_iterator entry(source, listing), end; !listing && entry != end; entry.increment(listing)) {
+        const fs::path destination = target / entry->path().filename();
+        std::error_code kind;
+        if (fs::is_directory(entry->symlink_status(kind)) && fs::is_directory(fs::symlink_status(destination, kind))) {
+            if (!MoveEntries(entry->path(), destination, moved, problem))
+                return false;
+            continue;
+        }
+        std::error_code renamed;
+        fs::rename(entry->path(), destination, renamed);
+        if (renamed) {
+            *problem = QStringLiteral("%1: %2").arg(QString::fromStdWString(destination.wstring()),
+                                                    QString::fromStdString(renamed.message()));
+            return false;
+        }
+        moved.push_back(destination);
+    }
+    if (listing)
+        *problem = QStringLiteral("%1: %2").arg(QString::fromStdWString(source.wstring()),
+                                                QString::fromStdString(listing.message()));
+    return !listing;
+}
+
+// Puts what an export wrote into its private folder in place; on a failure
+// what was moved goes again, so that only a whole export ever shows.
+bool MoveWrittenFiles(const QString& from, const QString& into, QString* problem)
+{
+    std::vector<std::filesystem::path> moved;
+    if (MoveEntries(std::filesystem::path(from.toStdWString()), std::filesystem::path(into.toStdWString()), moved,
+                    problem))
+        return true;
+    for (const std::filesystem::path& path : moved) {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    return false;
+}
+
 } // namespace
 
 DocumentExporter::DocumentExporter() = default;
@@ -158,6 +206,29 @@ bool DocumentExporter::exportScene(QvmScene* scene, const ExportParameters* para
 {
     if (parameters == nullptr)
         return Refuse(QStringLiteral("no parameters."));
+    const QFileInfo target(parameters->filePath);
+    if (parameters->filePath.isEmpty() || target.fileName().isEmpty())
+        return Refuse(QStringLiteral("no file to write."));
+    // Everything the export writes beside its file (materials, maps, the
+    // encoder's pieces) goes into a private folder first and is moved into
+    // place only when the export succeeded: a failure leaves the target
+    // folder as it was, whoever else writes there meanwhile.
+    QTemporaryDir work(QDir(target.absolutePath()).filePath(QStringLiteral(".export-XXXXXX")));
+    if (!work.isValid())
+        return Refuse(QStringLiteral("no private folder in %1: %2").arg(target.absolutePath(), work.errorString()));
+    std::unique_ptr<ExportParameters> privateCopy = parameters->clone();
+    privateCopy->filePath = QDir(work.path()).filePath(target.fileName());
+    if (!exportByKind(scene, privateCopy.get()))
+        return false;
+    QString problem;
+    if (!MoveWrittenFiles(work.path(), target.absolutePath(), &problem))
+        return Refuse(
+            QStringLiteral("the files of %1 could not be put in place: %2").arg(parameters->filePath, problem));
+    return true;
+}
+
+bool DocumentExporter::exportByKind(QvmScene* scene, const ExportParameters* parameters)
+{
     switch (parameters->getType()) {
     case eExportObj:
     case eExportStl:
@@ -234,8 +305,11 @@ bool DocumentExporter::exportPointCloud(QvmScene* scene, const ExportParameters*
     auto* cloud = dynamic_cast<Mavix::Graphics::QvmPointCloudTool*>(tool.get());
     if (cloud == nullptr)
         return Refuse(QStringLiteral("no point-cloud tool."));
+    if (!(p->sampling > 0.0) || !std::isfinite(p->sampling))
+        return Refuse(QStringLiteral("a point density of %1 per square metre.").arg(p->sampling));
     cloud->setTarget(p->filePath.toStdWString());
-    cloud->setSampling(p->sampling);
+    // Points per square metre of the model's surface, not a count.
+    cloud->setDensity(p->sampling);
     cloud->setWriter(p->getType() == eExportXyz ? Mavix::Graphics::QvmPointCloudTool::XYZ
                                                 : Mavix::Graphics::QvmPointCloudTool::PTS);
     cloud->Asyn(false);

@@ -25,7 +25,9 @@ public:
     DocumentExporter(const DocumentExporter&) = delete;
     DocumentExporter& operator=(const DocumentExporter&) = delete;
 
-    // By the parameters' EExportKind; false for any other kind.
+    // By the parameters' EExportKind; false for any other kind. What the
+    // export writes appears in the target folder only when it succeeded; a
+    // failed export leaves that folder untouched.
     bool exportScene(Mavix::Graphics::QvmScene* scene, const ExportParameters* parameters);
 
     bool exportMesh(Mavix::Graphics::QvmScene* scene, const ExportParameters* parameters);
@@ -40,6 +42,9 @@ public:
     static QString scanProjectExporterProgram();
     // The longest the scan-project export waits for the program to finish.
     static constexpr int kScanProjectTimeoutMs = 60 * 60 * 1000;
+
+private:
+    bool exportByKind(Mavix::Graphics::QvmScene* scene, const ExportParameters* parameters);
 };
 
 namespace Testing {

@@ -132,7 +132,7 @@ public:
 // Base of the point-cloud kinds: eExportScanProject, eExportPts, eExportXyz.
 class KVL_APP_SERVICE_EXPORT PointCloudExportParameters : public ExportParameters {
 public:
-    double sampling = 10000.0;
+    double sampling = 10000.0; // points per square metre of the model's surface
 };
 
 class KVL_APP_SERVICE_EXPORT QVPExportParameters : public PointCloudExportParameters {

@@ -78,6 +78,15 @@ ToolButtonWithButtonMenu::ToolButtonWithButtonMenu(ToolButtonWithButtonMenuPriva
     : ToolButtonWithMenu(d, icon, toolbar, text, parent)
 {
     SetMenu(menu);
+    // Connected before the toolbar connects its own handler, which hides the
+    // open panels: this one sees them as the person saw them.
+    connect(this, &ToolButton::ToolButtonClicked, this, [this]() {
+        auto* extended = qobject_cast<ToolButtonWithWidgetMenu*>(d_func()->extendedButton.data());
+        QWidget* panel = extended == nullptr                 ? nullptr
+                         : extended->GetContent() != nullptr ? extended->GetContent()
+                                                             : extended->ToolButtonWithMenu::GetMenu();
+        d_func()->panelShownAtClick = panel != nullptr && panel->isVisible();
+    });
 }
 
 ToolButtonWithButtonMenu::~ToolButtonWithButtonMenu() = default;
@@ -187,11 +196,16 @@ void ToolButtonWithButtonMenu::ApplyBaseToolBarParamsToButtonMenu()
     menu->AdjustToolBarSize(false);
 }
 
+// A click while extended closes the extended panel. When that panel was
+// closed some other way (Escape, its own close button, a click elsewhere),
+// the click ends the extend mode and opens the row, as a first click does.
 void ToolButtonWithButtonMenu::ClickedHandler()
 {
     if (d_func()->inExtendMode) {
+        const bool panelShown = d_func()->panelShownAtClick;
         OnExitExtendMode();
-        return;
+        if (panelShown)
+            return;
     }
     if (!d_func()->menu)
         return;

@@ -21,6 +21,9 @@ public:
     QPainterPath arrowPath;
     QColor arrowColour;
     QPointer<ToolButton> extendedButton;
+    // Whether the extended button's panel was on screen when a click on this
+    // button began, before the toolbar hid the open panels for the click.
+    bool panelShownAtClick = false;
 };
 
 } // namespace Kvl::UiBase

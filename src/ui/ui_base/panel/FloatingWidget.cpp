@@ -392,6 +392,11 @@ bool FloatingWidget::eventFilter(QObject* watched, QEvent* event)
         default: break;
         }
     }
+    // Queued: the window beneath is mapped right after its show event.
+    if (event->type() == QEvent::Show && watched == d->windowToFollow.data()) {
+        QMetaObject::invokeMethod(
+            this, [this] { remapOverWindowBeneath(); }, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::Move && watched == d->mainWindow.data()) {
         onMainWindowMove();
     } else if (parent && watched == parent) {
@@ -431,7 +436,40 @@ void FloatingWidget::paintEvent(QPaintEvent* event)
 void FloatingWidget::showEvent(QShowEvent* event)
 {
     updateShape();
+    followWindowBeneath();
     QDialog::showEvent(event);
+}
+
+// An X window manager learns whose transient a window is when it maps it, and
+// only if that owner is mapped already: a panel mapped before the window it
+// lies over stays an unrelated window, which the manager stacks below that
+// window once it maps and on every click into it. Such a panel is mapped
+// again as soon as the window beneath shows.
+void FloatingWidget::followWindowBeneath()
+{
+    Q_D(FloatingWidget);
+    if (d->remapping || QGuiApplication::platformName() != QLatin1String("xcb") || !parentWidget())
+        return;
+    QWidget* beneath = parentWidget()->window();
+    if (beneath == nullptr || beneath == this || beneath->isVisible() || d->windowToFollow == beneath)
+        return;
+    // The filter stays: the window beneath may be the parent or the main
+    // window, whose moves the panel follows through the same filter.
+    d->windowToFollow = beneath;
+    beneath->installEventFilter(this);
+}
+
+void FloatingWidget::remapOverWindowBeneath()
+{
+    Q_D(FloatingWidget);
+    d->windowToFollow = nullptr;
+    if (!isVisible())
+        return;
+    d->remapping = true;
+    QDialog::setVisible(false);
+    QDialog::setVisible(true);
+    raise();
+    d->remapping = false;
 }
 
 void FloatingWidget::resizeEvent(QResizeEvent* event)

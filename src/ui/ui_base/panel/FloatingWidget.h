@@ -108,6 +108,8 @@ private:
 
     QWidget* mainWindow();
     bool isOwnAncestor(const QWidget* widget) const;
+    void followWindowBeneath();
+    void remapOverWindowBeneath();
     void resizeToParent();
     void removeAllFilters();
     void scheduleShapeUpdate();

@@ -27,6 +27,11 @@ public:
     bool composited = true;
     // One shape recompute queued for the next turn of the event loop.
     bool shapeUpdatePending = false;
+    // The window the panel lies over, while the panel was mapped before it:
+    // the panel is mapped again once that window shows.
+    QPointer<QWidget> windowToFollow;
+    // Inside the hide and show of that second mapping.
+    bool remapping = false;
 };
 
 } // namespace UiBase

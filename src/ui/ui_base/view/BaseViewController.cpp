@@ -272,8 +272,11 @@ NotificationBar* BaseViewController::prepareNotificationBar(QObject* receiver, c
 
 void BaseViewController::initializeNotificationBar()
 {
-    d->notificationBar = new NotificationBar(d->view);
+    // Made inside the panel: a child of the view would get a native window
+    // of its own there, translucent and so of another depth than the opaque
+    // panel it is moved into, which the window system refuses to draw.
     d->floatingWidget = new FloatingWidget(d->view);
+    d->notificationBar = new NotificationBar(d->floatingWidget);
     d->floatingWidget->addWidget(d->notificationBar);
 }
 

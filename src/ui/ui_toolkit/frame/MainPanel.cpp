@@ -68,6 +68,10 @@ void MainPanel::Initialize()
     d->systemButtons = new SystemButtons(d->mainWindow, host);
     d->systemButtons->setFocusPolicy(Qt::NoFocus);
     if (d->container) {
+        // The title bar takes clicks, never the keyboard: a window manager
+        // that gave it the focus would take the window's shortcuts away.
+        d->container->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+        d->container->setAttribute(Qt::WA_ShowWithoutActivating);
         d->container->addWidget(d->signInMenu);
         d->container->addWidget(d->systemButtons);
         d->container->show();

@@ -143,12 +143,15 @@ void MainWindow::ShowMaximized()
         d->savedNormalGeometry = normalGeometry();
     const QRect available = screenOf(*this)->availableGeometry();
     setMaximumSize(available.size());
-    // pos() is the frame's corner, geometry() the client area's: a frame
-    // keeps its offset so that the client area starts at the area's corner.
-    // The window is placed before it is maximised, because moving a
-    // maximised window takes its maximised state away.
-    const QPoint frameOffset = pos() - geometry().topLeft();
-    move(available.topLeft() + frameOffset);
+    // The window is given the area itself, less its frame, before it is
+    // maximised: an X display without a window manager has nobody to act on
+    // the request, and moving or resizing a maximised window takes its
+    // maximised state away. A frameless window's frame is its client area.
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QMargins frameMargins(client.left() - frame.left(), client.top() - frame.top(),
+                                frame.right() - client.right(), frame.bottom() - client.bottom());
+    setGeometry(available.marginsRemoved(frameMargins));
     showMaximized();
 }
 

@@ -7,11 +7,13 @@
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/CameraController.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
+#include <Mavix/Graphics/QvmMeshNode.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/IO/Formats.h>
 #include <Mavix/IO/MeshIOService.h>
 #include <Mavix/IO/ModelData.h>
 #include <Mavix/Objects/IQVMNode.h>
+#include <app_edit/DecimateModelCommand.h>
 #include <app_edit/EditableMeshVC.h>
 #include <app_edit/export/ExportCommand.h>
 #include <app_edit/export/ExportDecimationFlyout.h>
@@ -31,6 +33,9 @@
 #include <ui_base/flyout/FlyoutBase.h>
 #include <ui_base/view/BaseView.h>
 #include <ui_toolkit/actionpanel/ActionPanelVC.h>
+#include <ui_toolkit/commands/CloseMeshCommand.h>
+#include <ui_toolkit/commands/OpenMeshCommand.h>
+#include <ui_toolkit/commands/SaveMeshCommand.h>
 #include <ui_toolkit/meshview/MeshView.h>
 #include <ui_widgets/widgets/PlaneScaleRotateWidget.h>
 
@@ -41,6 +46,7 @@
 
 #include <cstdint> // FFmpeg's C headers need the C99 integer-constant macros
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
@@ -66,7 +72,10 @@ extern "C" {
 #include <ScreenshotSupport.h>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace Kvl::AppEdit {
 namespace {
@@ -157,6 +166,92 @@ VideoFrames ProbeFrames(const QString& path)
     }
     avformat_close_input(&input);
     return result;
+}
+
+// The brightness (the decoded luma plane) of the frames at `indices`, in
+// their order; frames are counted in display order from 0.
+std::vector<QImage> DecodeLuma(const QString& path, const std::vector<int>& indices)
+{
+    std::vector<QImage> kept(indices.size());
+    AVFormatContext* input = nullptr;
+    if (avformat_open_input(&input, path.toUtf8().constData(), nullptr, nullptr) < 0)
+        return {};
+    const AVCodec* codec = nullptr;
+    AVCodecContext* decoder = nullptr;
+    int stream = -1;
+    if (avformat_find_stream_info(input, nullptr) >= 0)
+        stream = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    if (stream >= 0 && codec != nullptr) {
+        decoder = avcodec_alloc_context3(codec);
+        if (decoder == nullptr || avcodec_parameters_to_context(decoder, input->streams[stream]->codecpar) < 0
+            || avcodec_open2(decoder, codec, nullptr) < 0)
+            avcodec_free_context(&decoder);
+    }
+    if (decoder != nullptr) {
+        AVPacket* packet = av_packet_alloc();
+        AVFrame* frame = av_frame_alloc();
+        int index = 0;
+        const auto drain = [&] {
+            while (avcodec_receive_frame(decoder, frame) >= 0) {
+                for (size_t k = 0; k < indices.size(); ++k) {
+                    if (indices[k] != index)
+                        continue;
+                    QImage luma(frame->width, frame->height, QImage::Format_Grayscale8);
+                    for (int y = 0; y < frame->height; ++y)
+                        std::memcpy(luma.scanLine(y), frame->data[0] + y * frame->linesize[0], size_t(frame->width));
+                    kept[k] = luma;
+                }
+                ++index;
+                av_frame_unref(frame);
+            }
+        };
+        while (av_read_frame(input, packet) >= 0) {
+            if (packet->stream_index == stream && avcodec_send_packet(decoder, packet) >= 0)
+                drain();
+            av_packet_unref(packet);
+        }
+        avcodec_send_packet(decoder, nullptr);
+        drain();
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&decoder);
+    }
+    avformat_close_input(&input);
+    return kept;
+}
+
+// The share of pixels whose brightness differs by more than 40 of 255.
+double ShareDiffering(const QImage& a, const QImage& b)
+{
+    if (a.isNull() || a.size() != b.size())
+        return 0.0;
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar* p = a.constScanLine(y);
+        const uchar* q = b.constScanLine(y);
+        for (int x = 0; x < a.width(); ++x)
+            differing += std::abs(int(p[x]) - int(q[x])) > 40 ? 1 : 0;
+    }
+    return double(differing) / double(qint64(a.width()) * a.height());
+}
+
+// How far the dark (drawn) pixels reach along the frame's middle column and
+// along its middle row, on a light background.
+QSize CrossExtent(const QImage& luma)
+{
+    const auto dark = [&](int x, int y) { return luma.constScanLine(y)[x] < 200; };
+    int top = -1, bottom = -1, left = -1, right = -1;
+    for (int y = 0; y < luma.height(); ++y)
+        if (dark(luma.width() / 2, y)) {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    for (int x = 0; x < luma.width(); ++x)
+        if (dark(x, luma.height() / 2)) {
+            left = left < 0 ? x : left;
+            right = x;
+        }
+    return QSize(left < 0 ? 0 : right - left + 1, top < 0 ? 0 : bottom - top + 1);
 }
 
 class ExportCommandDisplayTest : public AppEditTest::EditorDisplayFixture {
@@ -590,6 +685,49 @@ TEST_F(ExportCommandDisplayTest, ATurntableVideoHasTheChosenFrames)
     EXPECT_EQ(probed.width, 1280);
     EXPECT_EQ(probed.height, 720);
     EXPECT_EQ(probed.frames, 10 * 60);
+    // The camera goes round: frames along the path show other sides.
+    const std::vector<QImage> frames = DecodeLuma(target, {0, 150, 300, 450});
+    ASSERT_EQ(frames.size(), 4u);
+    for (size_t k = 1; k < frames.size(); ++k) {
+        ASSERT_FALSE(frames[k].isNull()) << k;
+        EXPECT_GT(ShareDiffering(frames[0], frames[k]), 0.002) << "frame " << k * 150 << " is frame 0";
+    }
+}
+
+// A box standing on its file's up (Y) is filmed standing: the camera turns
+// about the scene's up, at the box's height, so every frame shows it taller
+// than wide; no handle, circle or camera model crosses the picture.
+TEST_F(ExportCommandDisplayTest, ATurntableFilmsTheModelStandingWithoutItsHandles)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/tall_box_yup.obj"), path("tall_box.obj")));
+    open(convert(path("tall_box.obj")));
+    const auto up = editor->getScene3D()->getUCSUp();
+    ASSERT_NEAR(up.y, 1.0f, 1e-5f) << "the box opens Y up";
+    ExportCommand* export_ = command(ExportVideoCommand::className());
+    ExportFlyout* flyout = begin(export_);
+    ExportVideoFlyout* video = flyout->videoPanel();
+    ASSERT_NE(video, nullptr);
+    ASSERT_TRUE(video->turnTable()->hasWidgets());
+    const auto axis = video->turnTable()->pathWidget()->getDirection();
+    EXPECT_NEAR(axis.y, 1.0f, 1e-4f) << "the circle lies level with the scene's up";
+    auto* watermark = video->findChild<QCheckBox*>(QStringLiteral("watermark_checkbox"));
+    ASSERT_NE(watermark, nullptr);
+    watermark->setChecked(false);
+    video->resolutionComboBox()->setCurrentIndex(2);
+    video->durationSlider()->setValue(10);
+    const QString target = path("tall_box.avi");
+    ASSERT_TRUE(press(export_, target, 600000)) << export_->lastFailure().toStdString();
+    const std::vector<QImage> frames = DecodeLuma(target, {0, 150, 300, 450, 599});
+    ASSERT_EQ(frames.size(), 5u);
+    for (size_t k = 0; k < frames.size(); ++k) {
+        ASSERT_FALSE(frames[k].isNull()) << k;
+        Kvl::TestSupport::Keep(frames[k], QStringLiteral("export-turntable-%1").arg(k));
+        const QSize extent = CrossExtent(frames[k]);
+        EXPECT_GT(extent.height(), frames[k].height() / 3) << "frame " << k << ": the box is in the picture";
+        EXPECT_GT(extent.height(), extent.width() * 3 / 2)
+            << "frame " << k << ": " << extent.width() << " wide, " << extent.height() << " tall";
+    }
+    EXPECT_GT(ShareDiffering(frames[0], frames[1]), 0.002) << "a quarter turn shows the narrow side";
 }
 
 // The preview turns the camera from a timer: the GUI thread keeps serving
@@ -606,6 +744,9 @@ TEST_F(ExportCommandDisplayTest, ThePreviewTurnsFromATimerAndStops)
     ASSERT_NE(camera, nullptr);
     const auto before = camera->getEyePosition();
     const auto grabber = video->turnTable()->pathWidget()->getGrabberPosition();
+    ASSERT_NE(video->turnTable()->cameraNode(), nullptr);
+    const float cameraLength = video->turnTable()->cameraNode()->getZLength();
+    ASSERT_GT(cameraLength, 0.0f);
 
     QElapsedTimer call;
     call.start();
@@ -646,6 +787,9 @@ TEST_F(ExportCommandDisplayTest, ThePreviewTurnsFromATimerAndStops)
     EXPECT_NEAR(back.z, before.z, 1e-3);
     const auto grabberBack = video->turnTable()->pathWidget()->getGrabberPosition();
     EXPECT_NEAR((grabberBack - grabber).length(), 0.0f, 1e-3f);
+    ASSERT_NE(video->turnTable()->cameraNode(), nullptr);
+    EXPECT_NEAR(video->turnTable()->cameraNode()->getZLength(), cameraLength, cameraLength * 1e-3f)
+        << "the camera model keeps its size";
 
     QKeyEvent letter(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
     EXPECT_FALSE(export_->keyRelease(&letter));
@@ -752,6 +896,127 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedExports,
                                      c = '_';
                              return name;
                          });
+
+// Puts the document service's export back when a test ends, whatever way.
+struct RunnerRestore {
+    ~RunnerRestore() { ExportCommand::setExportRunner({}); }
+};
+
+bool WriteText(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+QByteArray ReadText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A failed export leaves the folder as it was: a file and a folder another
+// program writes beside the target while the export runs survive, and so does
+// an older file of the target's name; a later export replaces that file.
+TEST_F(ExportCommandDisplayTest, AFailedExportLeavesWhatOthersWroteBesideIt)
+{
+    openBunny();
+    RunnerRestore restore;
+    const QString target = path("bunny.stl");
+    ASSERT_TRUE(WriteText(target, "older"));
+    const QStringList entries =
+        QStringList(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        << QStringLiteral("notes.txt") << QStringLiteral("photos");
+    const QString notes = path("notes.txt");
+    const QString photos = path("photos");
+    ExportCommand::setExportRunner([&](Mavix::Graphics::QvmScene* scene,
+                                       const Kvl::Services::ExportParameters* parameters,
+                                       const std::function<void(Kvl::Services::DocumentStatus)>& handler) {
+        // The other program, while the export runs.
+        EXPECT_TRUE(WriteText(notes, "theirs"));
+        EXPECT_TRUE(QDir().mkpath(photos));
+        EXPECT_TRUE(WriteText(QDir(photos).filePath(QStringLiteral("one.jpg")), "picture"));
+        return Kvl::Services::DocumentService::GetInstance().exportScene(scene, parameters, handler);
+    });
+    ExportCommand* export_ = command(ExportModelCommand::className());
+    ExportFlyout* flyout = begin(export_);
+    flyout->currentFormatComboBox()->setCurrentText("STL");
+    Settle();
+    DialogWatcher dialogs;
+    // The disk is full after 64 KiB: the export's own file breaks off.
+    ASSERT_TRUE(Kvl::Platform::LimitWrittenFileSize(64 * 1024));
+    const bool exported = press(export_, target);
+    Kvl::Platform::LimitWrittenFileSize(0);
+    EXPECT_FALSE(exported);
+    EXPECT_EQ(ReadText(notes), QByteArray("theirs"));
+    EXPECT_EQ(ReadText(QDir(photos).filePath(QStringLiteral("one.jpg"))), QByteArray("picture"));
+    EXPECT_EQ(ReadText(target), QByteArray("older")) << "the failed export did not touch the older file";
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), entries)
+        << "nothing of the export is left: "
+        << QDir(folder.path())
+               .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+               .join(' ')
+               .toStdString();
+
+    flyout = begin(export_);
+    flyout->currentFormatComboBox()->setCurrentText("STL");
+    Settle();
+    ASSERT_TRUE(press(export_, target)) << export_->lastFailure().toStdString();
+    Counts counts;
+    ASSERT_TRUE(ReadBack(target, counts));
+    EXPECT_EQ(counts.faces, faces);
+    EXPECT_EQ(ReadText(notes), QByteArray("theirs"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), entries);
+}
+
+// While an export runs, nothing closes, opens, saves or edits the document
+// it reads; afterwards the commands are back as they were.
+TEST_F(ExportCommandDisplayTest, DocumentAndEditCommandsWaitForARunningExport)
+{
+    openBunny();
+    RunnerRestore restore;
+    std::mutex mutex;
+    std::function<void(Kvl::Services::DocumentStatus)> held;
+    std::atomic<bool> started{false};
+    ExportCommand::setExportRunner([&](Mavix::Graphics::QvmScene*, const Kvl::Services::ExportParameters*,
+                                       const std::function<void(Kvl::Services::DocumentStatus)>& handler) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            held = handler;
+        }
+        started = true;
+        return true;
+    });
+    ExportCommand* export_ = command(ExportModelCommand::className());
+    ExportFlyout* flyout = begin(export_);
+    flyout->currentFormatComboBox()->setCurrentText("STL");
+    Settle();
+    const QStringList ids{Kvl::UiToolkit::CloseMeshCommand::className(), Kvl::UiToolkit::OpenMeshCommand::className(),
+                          Kvl::UiToolkit::SaveMeshCommand::className(), DecimateModelCommand::className()};
+    QList<bool> before;
+    for (const QString& id : ids) {
+        Kvl::UiBase::CommandBase* found = editor->findCommand(id);
+        ASSERT_NE(found, nullptr) << id.toStdString();
+        before << found->isEnabled();
+    }
+    answer = path("held.stl");
+    auto ended = std::make_shared<std::atomic<int>>(-1);
+    QObject context;
+    QObject::connect(export_, &ExportCommand::MeshExportCompleted, &context,
+                     [ended](bool succeeded) { *ended = succeeded ? 1 : 0; });
+    export_->flyout()->on_apply_button_clicked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 10000));
+    Settle();
+    for (const QString& id : ids)
+        EXPECT_FALSE(editor->findCommand(id)->isEnabled()) << id.toStdString() << " while the export runs";
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        held(Kvl::Services::Exported);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *ended >= 0; }, 10000));
+    Settle();
+    for (int k = 0; k < ids.size(); ++k)
+        EXPECT_EQ(editor->findCommand(ids.at(k))->isEnabled(), before.at(k)) << ids.at(k).toStdString();
+}
 
 } // namespace
 } // namespace Kvl::AppEdit

@@ -124,6 +124,28 @@ TEST(ExportTemplateValues, ReadsCountsMapsAndAxes)
     EXPECT_TRUE(t.parameters.keepTextures);
 }
 
+// The shipped templates are valid, and the program finds them where it
+// stands, so the Export flyout's quick export does not open empty.
+TEST(ExportTemplateValues, TheShippedTemplatesAreReadWhereTheProgramIs)
+{
+    QList<ExportTemplate> shipped;
+    ASSERT_TRUE(
+        readExportTemplates(shipped, kFormats, QStringLiteral(KVL_TEST_DATA_DIR "/../../src/main/kelvra_app.cfg")));
+    ASSERT_EQ(shipped.size(), 2);
+    EXPECT_EQ(shipped.at(0).name, QStringLiteral("Game engine - FBX"));
+    EXPECT_EQ(shipped.at(1).name, QStringLiteral("Web viewer - OBJ"));
+    for (const ExportTemplate& t : shipped) {
+        EXPECT_GT(t.largeFaceCount, t.mediumFaceCount);
+        EXPECT_GT(t.mediumFaceCount, t.smallFaceCount);
+        EXPECT_GT(t.smallFaceCount, 0);
+    }
+    QList<ExportTemplate> found;
+    ASSERT_TRUE(readExportTemplates(found, kFormats));
+    ASSERT_EQ(found.size(), shipped.size());
+    for (int k = 0; k < found.size(); ++k)
+        EXPECT_EQ(found.at(k).name, shipped.at(k).name);
+}
+
 // The link comes from a settings file: markup in it stays text, and only web
 // links become anchors.
 TEST(ExportTemplateLink, IsEscapedAndOnlyWebLinksAreAnchors)
@@ -151,7 +173,11 @@ TEST(ExportTemplatePanel, WithoutTemplatesNothingIsChosenAndTheExportIsRefused)
     EXPECT_FALSE(panel.selectTemplate(0));
     EXPECT_EQ(panel.targetFaceCount(), 0);
 
+    // No template file at all (the shipped one lies beside the program).
+    QTemporaryDir folder;
+    Testing::SetExportTemplateFile(folder.filePath(QStringLiteral("none.cfg")));
     ExportFlyout flyout(eExportKindTemplate, nullptr);
+    Testing::SetExportTemplateFile(QString());
     QString why;
     EXPECT_EQ(flyout.buildExportParameters(&why), nullptr);
     EXPECT_FALSE(why.isEmpty());

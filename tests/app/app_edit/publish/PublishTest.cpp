@@ -5,6 +5,8 @@
 #include "../../app_service/documents/DocumentTestSupport.h"
 
 #include <Mavix/IO/Formats.h>
+#include <Mavix/IO/MeshIOService.h>
+#include <Mavix/IO/ModelData.h>
 #include <app_edit/publish/GalleryPublication.h>
 #include <app_edit/publish/GalleryPublisher.h>
 #include <app_edit/publish/ModelPacker.h>
@@ -13,6 +15,10 @@
 #include <app_edit/publish/ScreenShooter.h>
 #include <common_util/Compress.h>
 #include <ui_base/dialog/TaskDialog.h>
+
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
 
 #include <QApplication>
 #include <QDir>
@@ -153,17 +159,19 @@ TEST(ModelPackerTest, MainModeKeepsOnlyTheMainTextures)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    for (const char* name : {"main-diffuse.png", "other.png", "Main-x.jpg", "main.mtl", "main.obj"})
+    for (const char* name : {"main-diffuse.png", "main_0.png", "main_normal.png", "other.png", "Main-x.jpg",
+                             "mainly.png", "main.mtl", "other.mtl", "main.obj"})
         ASSERT_TRUE(Kvl::Services::DocumentTest::WriteBytes(folder.filePath(QString::fromUtf8(name)), "x"));
     ModelPacker packer(nullptr);
     packer.KeepMainTextures(folder.path());
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 5) << "only in main mode";
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 9) << "only in main mode";
     packer.SetMainMode(true);
     EXPECT_EQ(packer.GetName(), QStringLiteral("main"));
     EXPECT_EQ(packer.GetTextureSize(), ModelPacker::kMainTextureSize);
     packer.KeepMainTextures(folder.path());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name),
-              (QStringList{QStringLiteral("main-diffuse.png"), QStringLiteral("main.obj")}));
+              (QStringList{QStringLiteral("main-diffuse.png"), QStringLiteral("main.mtl"), QStringLiteral("main.obj"),
+                           QStringLiteral("main_0.png"), QStringLiteral("main_normal.png")}));
 }
 
 // Runs the event loop until `done` or about ten seconds have passed.
@@ -516,6 +524,58 @@ TEST_F(PackedModelTest, FailedExportAnswersNothingAndSaysWhy)
     EXPECT_TRUE(packer.LastError().contains(QStringLiteral("Export to OBJ model failed")))
         << packer.LastError().toStdString();
     EXPECT_TRUE(QDir(packer.Folder()).entryList({QStringLiteral("*.zip")}, QDir::Files).isEmpty());
+}
+
+// A textured model packed for the viewer service keeps the maps it was
+// baked with: the zip, unpacked, opens in another reader with its map.
+TEST(ModelPackerTest, AViewerPackKeepsTheBakedMapsOfATexturedModel)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    for (const char* name : {"textured_quad.obj", "textured_quad.mtl", "checker.png"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/") + QString::fromUtf8(name),
+                                files.filePath(QString::fromUtf8(name))));
+    Mavix::IO::ModelData data;
+    std::string error;
+    ASSERT_TRUE(Mavix::IO::Formats::readMesh(files.filePath(QStringLiteral("textured_quad.obj")).toStdWString(), data,
+                                             {}, error))
+        << error;
+    ASSERT_FALSE(data.textures.empty());
+    const QString package = files.filePath(QStringLiteral("quad.qvm"));
+    ASSERT_EQ(Mavix::IO::GetMeshIOService()->writePackage(data, package.toStdWString(), {}), Mavix::IO::eMeshSaved);
+    const std::shared_ptr<Kvl::Data::KvlDocument> document = Kvl::Services::DocumentTest::OpenLoaded(package);
+    ASSERT_TRUE(document);
+
+    {
+        ModelPacker packer(document->getScene());
+        packer.SetMainMode(true);
+        packer.SetWithMeshPackage(false);
+        const QPair<QString, QString> packed = packer.Pack();
+        ASSERT_FALSE(packed.first.isEmpty()) << packer.LastError().toStdString();
+        EXPECT_EQ(QFileInfo(packed.first).fileName(), QStringLiteral("main.zip"));
+        QTemporaryDir unpacked;
+        ASSERT_TRUE(Utilities::Compress::UnzipFile(packed.first, unpacked.path()));
+        const QStringList names = QDir(unpacked.path()).entryList(QDir::Files, QDir::Name);
+        EXPECT_TRUE(names.contains(QStringLiteral("main.obj"))) << names.join(' ').toStdString();
+        EXPECT_TRUE(names.contains(QStringLiteral("main.mtl"))) << names.join(' ').toStdString();
+        EXPECT_TRUE(names.contains(QStringLiteral("main_normal.png"))) << names.join(' ').toStdString();
+
+        Assimp::Importer importer;
+        const aiScene* scene =
+            importer.ReadFile(unpacked.filePath(QStringLiteral("main.obj")).toStdString(), aiProcess_Triangulate);
+        ASSERT_NE(scene, nullptr) << importer.GetErrorString();
+        ASSERT_GT(scene->mNumMeshes, 0u);
+        const aiMesh* mesh = scene->mMeshes[0];
+        EXPECT_TRUE(mesh->HasTextureCoords(0));
+        ASSERT_LT(mesh->mMaterialIndex, scene->mNumMaterials);
+        aiString map;
+        ASSERT_EQ(scene->mMaterials[mesh->mMaterialIndex]->GetTexture(aiTextureType_DIFFUSE, 0, &map), AI_SUCCESS)
+            << "the mesh has a diffuse map";
+        const QImage image(unpacked.filePath(QString::fromUtf8(map.C_Str())));
+        ASSERT_FALSE(image.isNull()) << map.C_Str() << " is in the zip";
+        EXPECT_EQ(image.width(), ModelPacker::kMainTextureSize);
+    }
+    Kvl::Services::DocumentTest::Service().closeDocument(document->getId());
 }
 
 TEST(GalleryPublisherTest, FilesAreListedOnceAndTheCoverKept)

@@ -142,18 +142,34 @@ TEST_F(DocumentExporterTest, QuadMeshExportWritesAnObj)
     EXPECT_GT(MeshFaces(parameters.filePath), 0);
 }
 
+// The density is per square metre of the model's surface: the grid's 200 mm
+// square is 0.04 m^2, so 12,500 points a square metre are 500 points.
 TEST_F(DocumentExporterTest, PointCloudsHaveOnePointALine)
 {
     XYZExportParameters xyz;
     xyz.filePath = out(QStringLiteral("cloud.xyz"));
-    xyz.sampling = 500;
+    xyz.sampling = 12500;
     PTSExportParameters pts;
     pts.filePath = out(QStringLiteral("cloud.pts"));
-    pts.sampling = 500;
+    pts.sampling = 12500;
     ASSERT_TRUE(m_exporter.exportScene(scene(), &xyz));
     ASSERT_TRUE(m_exporter.exportScene(scene(), &pts));
     EXPECT_EQ(LineCount(xyz.filePath), 500);
     EXPECT_EQ(LineCount(pts.filePath), 501) << "a count line, then the points";
+}
+
+// Twice the density gives twice the points; no density, no file.
+TEST_F(DocumentExporterTest, APointCloudFollowsTheDensityOverTheRealSurface)
+{
+    XYZExportParameters cloud;
+    cloud.sampling = 25000;
+    cloud.filePath = out(QStringLiteral("denser.xyz"));
+    ASSERT_TRUE(m_exporter.exportScene(scene(), &cloud));
+    EXPECT_EQ(LineCount(cloud.filePath), 1000);
+    cloud.sampling = 0;
+    cloud.filePath = out(QStringLiteral("none.xyz"));
+    EXPECT_FALSE(m_exporter.exportScene(scene(), &cloud));
+    EXPECT_FALSE(QFileInfo::exists(cloud.filePath));
 }
 
 TEST_F(DocumentExporterTest, RefusedInputWritesNothing)
@@ -247,7 +263,12 @@ TEST_F(DocumentExporterTest, ScanProjectGetsTheNameUpToItsFirstDot)
     const QStringList arguments = QString::fromUtf8(ReadBytes(notes)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(arguments.size(), 5);
     EXPECT_EQ(arguments[0], QStringLiteral("--import"));
-    EXPECT_EQ(arguments[1], QFileInfo(parameters.filePath).absolutePath());
+    // The program writes into the export's private folder beside the target,
+    // which is emptied into the target's folder and removed afterwards.
+    EXPECT_EQ(QFileInfo(arguments[1]).absolutePath(), QFileInfo(parameters.filePath).absolutePath());
+    EXPECT_TRUE(QFileInfo(arguments[1]).fileName().startsWith(QStringLiteral(".export-")))
+        << arguments[1].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(arguments[1]));
     EXPECT_EQ(arguments[2], QStringLiteral("scan"));
     EXPECT_TRUE(arguments[3].endsWith(QStringLiteral(".qvm")));
     EXPECT_EQ(arguments[4], QStringLiteral("package-exists"));

@@ -162,6 +162,34 @@ TEST(TurntableTest, KeepsDistanceAndElevationAndClosesTheTurn)
     EXPECT_NEAR(std::fabs(quarter.eye.x - 10.0f), 100.0f, 1e-3f);
 }
 
+// The panel's turntable is one key frame without an interval: the eye turns
+// about the key's up through its target, the up staying the key's.
+TEST(TurntableTest, ALoneKeyWithoutIntervalStartsATurnAboutItsUp)
+{
+    CameraKey start;
+    start.eye = Vec3(5, 1, 0);
+    start.target = Vec3(0, 1, 0);
+    start.up = Vec3(0, 2, 0);
+    start.intervalMs = 0;
+    start.displayMode = 4;
+    ASSERT_TRUE(IsTurntableStart({start}));
+    const Turntable turntable = TurntableFromKey(start);
+    ExpectNear(turntable.axis, Vec3(0, 1, 0), 1e-6f);
+    const CameraSample quarter = SampleTurntable(turntable, 0.25);
+    ExpectNear(quarter.target, Vec3(0, 1, 0), 0.0f);
+    EXPECT_NEAR(quarter.eye.y, 1.0f, 1e-4f) << "the eye stays at the height of the target";
+    EXPECT_NEAR(std::fabs(quarter.eye.z), 5.0f, 1e-4f);
+    EXPECT_NEAR(quarter.eye.x, 0.0f, 1e-4f);
+    ExpectNear(quarter.up, Vec3(0, 1, 0), 1e-5f);
+    EXPECT_EQ(quarter.displayMode, 4);
+
+    CameraKey marked = start;
+    marked.intervalMs = 3000;
+    EXPECT_FALSE(IsTurntableStart({marked})) << "a marked key frame holds still";
+    EXPECT_FALSE(IsTurntableStart({start, start}));
+    EXPECT_FALSE(IsTurntableStart({}));
+}
+
 struct ContainerCase {
     const char* path;
     EContainer container;

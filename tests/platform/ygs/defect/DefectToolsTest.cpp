@@ -11,11 +11,15 @@
 #include <Mavix/Graphics/QvmSelectionManager.h>
 #include <Mavix/Graphics/UndoManager.h>
 #include <Mavix/Graphics/Viewport.h>
+#include <Mavix/IO/Formats.h>
 #include <tools/ToolsController.h>
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <condition_variable>
+#include <fstream>
 #include <memory>
 #include <mutex>
 
@@ -114,7 +118,9 @@ TEST_F(DefectToolsTest, FixAllRepairsUndoesAndNeverLeavesAStaleListValid)
     ASSERT_NE(fix, nullptr);
     fix->setDefects(manager()->ids(Obj::eDefectAllTypes, Obj::eDefectAllStates));
     fix->setFillType(eFillSmooth);
-    EXPECT_EQ(fix->Execute(), eOpSuccess) << std::string(fix->failureText().begin(), fix->failureText().end());
+    const int32_t status = fix->Execute();
+    const std::wstring why = fix->failureText(); // one copy: begin and end of the same string
+    EXPECT_EQ(status, eOpSuccess) << std::string(why.begin(), why.end());
     EXPECT_TRUE(fix->failedDefects().empty());
     EXPECT_EQ(manager()->listState(), IDefectManager::eListValid);
     EXPECT_EQ(manager()->count(Obj::eDefectAllTypes, Obj::eDefectAllStates), 0);
@@ -192,4 +198,70 @@ TEST_F(DefectToolsTest, UnusableSettingsAreRefused)
     EXPECT_FALSE(tool->setDetectionSettings(&bad));
     EXPECT_FALSE(tool->setDetectionSettings(nullptr));
     EXPECT_EQ(tool->detectionSettings().skipMask, kept.skipMask);
+}
+
+// The scan with two faces cut away that meet at one corner: two holes pinched
+// together at a vertex whose faces form two fans. Parting the fans changes the
+// holes' loops; "Repair all" goes on with them in the same step.
+TEST(FixToolTest, RepairAllMendsAPinchAndTheHolesItJoinsInOneStep)
+{
+    Mavix::IO::ModelData bunny;
+    std::string error;
+    ASSERT_TRUE(Mavix::IO::Formats::readMesh(KVL_TEST_DATA_DIR L"/meshes/bunny.ply", bunny, {}, error)) << error;
+    const auto& mesh = bunny.mesh;
+    // A vertex inside the surface and two faces of its fan that share only it.
+    std::set<int> cut;
+    for (const auto v : mesh.vertices()) {
+        if (mesh.is_boundary(v) || mesh.valence(v) < 6)
+            continue;
+        std::vector<int> fan;
+        for (const auto f : mesh.vf_range(v))
+            fan.push_back(f.idx());
+        cut = {fan[0], fan[3]};
+        break;
+    }
+    ASSERT_EQ(cut.size(), 2u);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pinched.obj");
+    {
+        std::ofstream out(path.toStdString());
+        out.precision(9);
+        for (const auto v : mesh.vertices())
+            out << "v " << mesh.point(v)[0] << ' ' << mesh.point(v)[1] << ' ' << mesh.point(v)[2] << '\n';
+        for (const auto f : mesh.faces()) {
+            if (cut.count(f.idx()))
+                continue;
+            out << 'f';
+            for (const auto v : mesh.fv_range(f))
+                out << ' ' << v.idx() + 1;
+            out << '\n';
+        }
+    }
+    auto data = std::make_shared<Mavix::IO::ModelData>();
+    ASSERT_TRUE(Mavix::IO::Formats::readMesh(path.toStdWString(), *data, {}, error)) << error;
+
+    AutoPtr<QvmScene> scene(new QvmScene());
+    AutoPtr<QvmModel> model = QvmModel::create(data);
+    scene->addSceneItem(model.get(), eSceneItemModel);
+    Viewport viewport(64, 48, 0, scene.get());
+    std::unique_ptr<IDefectTool> tool(ToolsController::instance().createDefectTool(&viewport));
+    DefectDetectionSettings settings;
+    settings.skipMask = 0x54;
+    ASSERT_TRUE(tool->setDetectionSettings(&settings));
+    ASSERT_TRUE(tool->detect(true));
+    IDefectManager* manager = scene->defectManager();
+    EXPECT_EQ(manager->count(Obj::eDefectTopology, Obj::eDefectAllStates), 1);
+    EXPECT_GE(manager->count(Obj::eDefectHole, Obj::eDefectAllStates), 1);
+
+    std::unique_ptr<IFixTool> fix(ToolsController::instance().createFixTool(&viewport));
+    fix->setDefects(manager->ids(Obj::eDefectAllTypes, Obj::eDefectAllStates));
+    fix->setFillType(eFillSmooth);
+    const int32_t status = fix->Execute();
+    const std::wstring why = fix->failureText();
+    EXPECT_EQ(status, eOpSuccess) << std::string(why.begin(), why.end());
+    EXPECT_TRUE(fix->failedDefects().empty());
+    EXPECT_EQ(manager->listState(), IDefectManager::eListValid);
+    EXPECT_EQ(manager->count(Obj::eDefectAllTypes, Obj::eDefectAllStates), 0);
+    EXPECT_EQ(scene->undoManager()->undoCount(), 1u);
+    tool->shutDown();
 }

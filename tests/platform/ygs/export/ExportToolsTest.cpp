@@ -544,6 +544,37 @@ TEST_F(ExportTools, QuadMeshWritesQuadFaces)
     EXPECT_EQ(wrongSuffix->Execute(), eOpNotSupported);
 }
 
+// A target above half the faces is met too: the faces are split first, the
+// surface staying where it was.
+TEST_F(ExportTools, AQuadTargetAboveHalfTheFacesIsMet)
+{
+    auto scene = sceneWith(TestMeshes::gridPlane(20, 50.0f)); // 800 triangles
+    std::unique_ptr<ICompositeTool> composite(m_tools->createCompositeTool(scene.get(), 0));
+    IQuadMeshTool* quads = m_tools->createQuadMeshTool(scene.get());
+    quads->setTarget(path("more.obj"));
+    quads->setTargetFaceCount(1500);
+    quads->setCoordSysType(eCoordSysWorld);
+    composite->addTool(quads);
+    ASSERT_EQ(composite->Execute(), eOpSuccess);
+    int quadLines = 0, triangleLines = 0;
+    for (const QString& line : lines(path("more.obj"))) {
+        if (!line.startsWith("f "))
+            continue;
+        const int corners = line.split(' ', Qt::SkipEmptyParts).size() - 1;
+        (corners == 4 ? quadLines : triangleLines) += 1;
+    }
+    EXPECT_GT(quadLines, 1100);
+    EXPECT_NEAR(double(2 * quadLines + triangleLines), 3000.0, 30.0);
+    const ModelData written = readBack(path("more.obj"));
+    OpenMesh::Vec3f lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+    for (auto v : written.mesh.vertices()) {
+        lo.minimize(written.mesh.point(v));
+        hi.maximize(written.mesh.point(v));
+    }
+    EXPECT_NEAR(hi[0] - lo[0], 50.0f, 1e-3f);
+    EXPECT_NEAR(hi[2] - lo[2], 0.0f, 1e-3f) << "still flat";
+}
+
 // Point clouds cannot say their unit: the numbers are the model's, in inches here.
 TEST_F(ExportTools, APointCloudOfAModelInInchesHoldsInches)
 {
@@ -567,6 +598,26 @@ TEST_F(ExportTools, APointCloudOfAModelInInchesHoldsInches)
             EXPECT_LE(std::abs(fields[k].toDouble()), 0.5001) << line.toStdString();
         EXPECT_NEAR(fields[2].toDouble(), 10.0, 0.5001) << line.toStdString();
     }
+}
+
+// A density counts the real surface: an inch cube (6 square inches, 0.00387
+// square metres) at 100,000 points a square metre gives 387 points, in inches.
+TEST_F(ExportTools, APointDensityCountsTheRealSurfaceOfAModelInInches)
+{
+    ModelData cube = TestMeshes::cube(25.4f);
+    cube.unit = Ostrel::Veridane::Common::UT_Inch;
+    auto scene = sceneWith(std::move(cube));
+    std::unique_ptr<IMeshTool> tool(m_tools->createPointCloudTool(scene.get()));
+    auto* cloud = dynamic_cast<QvmPointCloudTool*>(tool.get());
+    ASSERT_NE(cloud, nullptr);
+    cloud->setTarget(path("density.xyz"));
+    cloud->setDensity(100000.0);
+    cloud->setWriter(QvmPointCloudTool::XYZ);
+    tool->Asyn(false);
+    ASSERT_EQ(tool->Execute(), eOpSuccess);
+    EXPECT_EQ(lines(path("density.xyz")).size(), 387);
+    cloud->setDensity(-1.0);
+    EXPECT_EQ(tool->Execute(), eOpInvalidInput);
 }
 
 // The quad OBJ of a model in inches holds inches and says so.

@@ -720,6 +720,20 @@ TEST_F(ExtendModeTest, ClickingTheExtendedGroupClosesTheFlyout)
     EXPECT_EQ(toolbar->GetActiveButton(), nullptr);
 }
 
+// The panel closed some other way than by the group (Escape, a click
+// elsewhere): the next click on the group opens its row, as a first click does.
+TEST_F(ExtendModeTest, AfterItsPanelClosedElsewhereTheGroupsClickOpensItsRow)
+{
+    OpenFlyoutFromTheSubToolbar();
+    ASSERT_TRUE(group->IsInExtendMode());
+    flyout->hide();
+    ASSERT_FALSE(sub->isVisible());
+    group->OnClicked(false);
+    EXPECT_FALSE(group->IsInExtendMode());
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_FALSE(flyout->isVisible());
+}
+
 TEST_F(ExtendModeTest, GroupReportsWhenAWatchedFlyoutHidesOutsideExtendMode)
 {
     flyoutButton->ToolButtonWithMenu::ShowMenu();

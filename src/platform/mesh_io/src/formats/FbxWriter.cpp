@@ -204,7 +204,13 @@ bool FbxWriter::write(const ModelData& in, const std::wstring& path, std::string
             error = utf8Path(path) + ": the FBX exporter wrote no unit setting to state the unit in";
             return false;
         }
-        if (!stateFbxAxes(bytes, m_options)) {
+        // The frame the OBJ and PLY statements give for the same export.
+        const Objects::Vector3<float>& up = m_options.ucsGiven ? m_options.ucsUp : in.ucsUp;
+        const Objects::Vector3<float>& front = m_options.ucsGiven ? m_options.ucsFront : in.ucsFront;
+        const OpenMesh::Vec3f fileUp = exportedVector(OpenMesh::Vec3f(up.x, up.y, up.z), m_options.yUp);
+        const OpenMesh::Vec3f fileFront = exportedVector(OpenMesh::Vec3f(front.x, front.y, front.z), m_options.yUp);
+        if (!stateFbxAxes(bytes, m_options, Objects::Vector3<float>(fileUp[0], fileUp[1], fileUp[2]),
+                          Objects::Vector3<float>(fileFront[0], fileFront[1], fileFront[2]))) {
             error = utf8Path(path) + ": the FBX exporter wrote no axis settings to state the up axis in";
             return false;
         }

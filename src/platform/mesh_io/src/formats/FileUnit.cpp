@@ -139,14 +139,49 @@ bool stateFbxUnit(std::string& bytes, const WriteOptions& options)
     return patchFbxValue(bytes, fbxUnitRecord(), raw, sizeof raw);
 }
 
-bool stateFbxAxes(std::string& bytes, const WriteOptions& options)
+namespace {
+
+// The axis (0 x, 1 y, 2 z) and sign of a direction along one of the file's axes.
+bool AxisOf(const Objects::Vector3<float>& v, int32_t& axis, int32_t& sign)
 {
+    const float length = v.length();
+    if (!(length > 0.0f) || !std::isfinite(length))
+        return false;
+    const float components[3] = {v.x / length, v.y / length, v.z / length};
+    for (int32_t k = 0; k < 3; ++k) {
+        if (std::fabs(components[k]) > 0.9999f) {
+            axis = k;
+            sign = components[k] > 0.0f ? 1 : -1;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool patchFbxAxes(std::string& bytes, int32_t up, int32_t upSign, int32_t front, int32_t frontSign, int32_t coord,
+                  int32_t coordSign)
+{
+    return patchFbxInteger(bytes, "UpAxis", up) && patchFbxInteger(bytes, "UpAxisSign", upSign)
+           && patchFbxInteger(bytes, "FrontAxis", front) && patchFbxInteger(bytes, "FrontAxisSign", frontSign)
+           && patchFbxInteger(bytes, "CoordAxis", coord) && patchFbxInteger(bytes, "CoordAxisSign", coordSign);
+}
+
+} // namespace
+
+bool stateFbxAxes(std::string& bytes, const WriteOptions& options, const Objects::Vector3<float>& up,
+                  const Objects::Vector3<float>& front)
+{
+    // Right-handed: right = up x front, as the scene's frames are (Z up with
+    // the front along -Y has X to the right).
+    const Objects::Vector3<float> right = up.cross(front);
+    int32_t upAxis = 0, upSign = 0, frontAxis = 0, frontSign = 0, coordAxis = 0, coordSign = 0;
+    if (AxisOf(up, upAxis, upSign) && AxisOf(front, frontAxis, frontSign) && AxisOf(right, coordAxis, coordSign)
+        && upAxis != frontAxis && upAxis != coordAxis && frontAxis != coordAxis)
+        return patchFbxAxes(bytes, upAxis, upSign, frontAxis, frontSign, coordAxis, coordSign);
     if (options.yUp)
         return true;
     // Z up, Y to the back (the front looks along -Y), X to the right.
-    return patchFbxInteger(bytes, "UpAxis", 2) && patchFbxInteger(bytes, "UpAxisSign", 1)
-           && patchFbxInteger(bytes, "FrontAxis", 1) && patchFbxInteger(bytes, "FrontAxisSign", -1)
-           && patchFbxInteger(bytes, "CoordAxis", 0) && patchFbxInteger(bytes, "CoordAxisSign", 1);
+    return patchFbxAxes(bytes, 2, 1, 1, -1, 0, 1);
 }
 
 std::string unitStatement(const WriteOptions& options, const char* lead, bool endLine)

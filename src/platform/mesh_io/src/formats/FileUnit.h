@@ -31,10 +31,14 @@ Ostrel::Veridane::Common::UnitType fileUnitOf(const WriteOptions& options);
 // False when the file holds no such setting.
 bool stateFbxUnit(std::string& bytes, const WriteOptions& options);
 
-// The exporter states Y up whatever the geometry is in: geometry left Z up
-// is stated so here, in place, so that a reader turns it the right way.
-// False when the file holds the axis settings not as that exporter writes them.
-bool stateFbxAxes(std::string& bytes, const WriteOptions& options);
+// The exporter states Y up whatever the geometry is in: the file's up and
+// front (the model's, as the file holds them, the same the OBJ and PLY
+// statements give) are stated here, in place, so that a reader turns it the
+// right way. A frame off the file's axes states Y up for geometry turned Y up
+// and Z up otherwise. False when the file holds the axis settings not as that
+// exporter writes them.
+bool stateFbxAxes(std::string& bytes, const WriteOptions& options, const Objects::Vector3<float>& up,
+                  const Objects::Vector3<float>& front);
 
 // The unit the head of a file of the format states: true with it, false
 // when there is no statement or (with the reason) it names no known unit.

@@ -1,6 +1,8 @@
 #include "Kvl/Platform/FileSystem.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -100,6 +103,19 @@ std::string FileSystemType(const std::wstring& path)
         return {};
     // f_type is signed on some ABIs; the magic numbers are 32-bit patterns.
     return nameOfMagic(static_cast<unsigned long>(static_cast<uint32_t>(info.f_type)));
+}
+
+std::optional<std::uint64_t> FreeDiskBytes(const std::wstring& path)
+{
+    if (path.empty())
+        return std::nullopt;
+    QString existing = QDir::cleanPath(QFileInfo(QString::fromStdWString(path)).absoluteFilePath());
+    while (!QFileInfo::exists(existing) && existing != QDir::rootPath())
+        existing = QFileInfo(existing).absolutePath();
+    struct statvfs info {};
+    if (statvfs(QFile::encodeName(existing).constData(), &info) != 0 || info.f_frsize == 0)
+        return std::nullopt;
+    return std::uint64_t(info.f_bavail) * std::uint64_t(info.f_frsize);
 }
 
 std::error_code CreateHardLink(const std::wstring& target, const std::wstring& link)

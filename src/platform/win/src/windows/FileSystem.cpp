@@ -1,5 +1,7 @@
 #include "Kvl/Platform/FileSystem.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 
 #include <windows.h>
@@ -17,6 +19,19 @@ std::string FileSystemType(const std::wstring& path)
     if (!GetVolumeInformationW(root, nullptr, 0, nullptr, nullptr, nullptr, fileSystem, MAX_PATH))
         return {};
     return QString::fromWCharArray(fileSystem).toStdString();
+}
+
+std::optional<std::uint64_t> FreeDiskBytes(const std::wstring& path)
+{
+    if (path.empty())
+        return std::nullopt;
+    QString existing = QDir::cleanPath(QFileInfo(QString::fromStdWString(path)).absoluteFilePath());
+    while (!QFileInfo::exists(existing) && !QDir(existing).isRoot())
+        existing = QFileInfo(existing).absolutePath();
+    ULARGE_INTEGER available{};
+    if (!GetDiskFreeSpaceExW(QDir::toNativeSeparators(existing).toStdWString().c_str(), &available, nullptr, nullptr))
+        return std::nullopt;
+    return std::uint64_t(available.QuadPart);
 }
 
 std::error_code CreateHardLink(const std::wstring& target, const std::wstring& link)

@@ -243,8 +243,9 @@ bool DiffAnalysisCommand::startRun(ERun kind)
     Kvl::UiBase::CommandContext context = controller->disabledContext(Str::TAG_EDIT);
     context |= controller->disabledContext(Str::TAG_DOCUMENT);
     m_runContext = controller->pushContext(context);
-    if (flyout() != nullptr)
-        flyout()->setEnabled(false);
+    // The panel stays open to the run's Cancel; its controls wait for the end.
+    if (m_form != nullptr)
+        m_form->setRunning(true);
     controller->showNotification(aligning ? Str::MESH_ALIGNMENT_START_INDICATOR
                                           : Str::MESH_DIFF_ANALYSIS_START_INDICATOR,
                                  Kvl::UiBase::ENotificationFadeOption_FadeInPulse, kNoticeMs, false);
@@ -288,6 +289,8 @@ void DiffAnalysisCommand::finishRun(quint64 run, int status)
     }
     if (flyout() != nullptr)
         flyout()->setEnabled(true);
+    if (m_form != nullptr)
+        m_form->setRunning(false);
     if (m_form != nullptr && m_tool != nullptr) {
         m_form->syncMaxDeviationFromTool();
         m_form->setEnabled(true);
@@ -297,6 +300,15 @@ void DiffAnalysisCommand::finishRun(quint64 run, int status)
     emit RunFinished(status);
     if (m_tool != nullptr && m_runKind == ERun::Comparison)
         emit ExportReport();
+}
+
+bool DiffAnalysisCommand::event(QEvent* event)
+{
+    const bool handled = MeshFlyoutCommand::event(event);
+    if (event != nullptr && event->type() == QEvent::ActionChanged && m_running)
+        if (Kvl::UiBase::FlyoutBase* panel = flyout())
+            panel->setEnabled(true);
+    return handled;
 }
 
 } // namespace Kvl::UiToolkit

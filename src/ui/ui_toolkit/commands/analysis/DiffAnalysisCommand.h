@@ -81,6 +81,9 @@ protected:
 protected:
     void onSafeBegin() override;
     void onSafeFinalize() override;
+    // The operation's context turns this command off with the others; its
+    // panel stays on for the operation's Cancel, the form holding its inputs.
+    bool event(QEvent* event) override;
 
 private:
     enum class ERun { Comparison, Alignment };

@@ -2,6 +2,8 @@
 
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/IDiffAnalysisTool.h>
+#include <Mavix/Graphics/IGraphicsSystem.h>
+#include <Mavix/Graphics/IToolsController.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Objects/IQVMNode.h>
 #include <Mavix/Objects/SurveyPoint.h>
@@ -27,7 +29,9 @@
 #include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
 #include <QPointer>
+#include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kvl::UiToolkit {
@@ -58,6 +62,30 @@ Mavix::Objects::Color4 ReferenceOrange(const char* alphaSuffix)
 
 // Each label near the minimum end of its edge, clear of the model's centred ones.
 constexpr double kReferenceLabelOffset = 0.1;
+
+// Keeps the last fraction one tool reports while it runs; called on the
+// tool's worker, read on the GUI thread.
+class RunProgress final : public Mavix::Graphics::ToolsControllerReactor {
+public:
+    RunProgress(const Mavix::Graphics::ITool* tool, std::shared_ptr<std::atomic<int>> percent)
+        : m_tool(tool), m_percent(std::move(percent))
+    {}
+    void OperationStateChanged(Mavix::Graphics::ITool* tool, Mavix::Graphics::QvmOperationState state) override
+    {
+        if (tool == m_tool && state.status == Mavix::Graphics::eOpPhaseRunning)
+            m_percent->store(std::clamp(int(state.progress), 0, 100));
+    }
+
+private:
+    const Mavix::Graphics::ITool* m_tool;
+    std::shared_ptr<std::atomic<int>> m_percent;
+};
+
+Mavix::Graphics::IToolsController* Tools()
+{
+    Mavix::Graphics::IGraphicsSystem* graphics = Mavix::Graphics::GetYgsCtrl();
+    return graphics != nullptr ? graphics->toolsController() : nullptr;
+}
 
 } // namespace
 
@@ -95,10 +123,17 @@ DiffAnalysisFlyout::DiffAnalysisFlyout(Kvl::UiBase::BaseView* view)
     m_saveChooser = [](const QString& caption, const QString& proposal, const QString& filter) {
         return QFileDialog::getSaveFileName(nullptr, caption, proposal, filter);
     };
+    ui->cancel_compare_button->setText(Str::CANCEL_BUTTON_TEXT);
+    m_runTimer = new QTimer(this);
+    m_runTimer->setInterval(50);
+    connect(m_runTimer, &QTimer::timeout, this, &DiffAnalysisFlyout::onRunProgressTick);
+    ui->compare_progress->hide();
+    ui->cancel_compare_button->hide();
 }
 
 DiffAnalysisFlyout::~DiffAnalysisFlyout()
 {
+    setRunning(false);
     // The node never outlives the flyout in the user's scene.
     showReference(false);
 }
@@ -192,6 +227,69 @@ void DiffAnalysisFlyout::enableControls(bool enabled)
                                          ui->le_pos_tolerance, ui->export_button, ui->refModelShown_checkBox,
                                          ui->oriModelShown_checkBox, ui->refine_button, ui->transformwidget_button})
         w->setEnabled(enabled);
+}
+
+void DiffAnalysisFlyout::setRunning(bool running)
+{
+    if (running == m_running)
+        return;
+    m_running = running;
+    if (running) {
+        m_heldControls.clear();
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 ui->apply_button, ui->colorBand, ui->le_max_deviation, ui->le_neg_tolerance, ui->le_pos_tolerance,
+                 ui->export_button, ui->refModelShown_checkBox, ui->oriModelShown_checkBox, ui->refine_button,
+                 ui->transformwidget_button, ui->browse_button, ui->le_model_path}) {
+            m_heldControls.emplace_back(w, w->isEnabled());
+            w->setEnabled(false);
+        }
+        m_runPercent->store(0);
+        if (Mavix::Graphics::IToolsController* tools = Tools(); tools != nullptr && m_tool != nullptr) {
+            m_runReactor = std::make_unique<RunProgress>(m_tool, m_runPercent);
+            tools->addReactor(m_runReactor.get());
+        }
+        ui->compare_progress->setValue(0);
+        ui->cancel_compare_button->setEnabled(true);
+        ui->compare_progress->show();
+        ui->cancel_compare_button->show();
+        m_runTimer->start();
+        return;
+    }
+    m_runTimer->stop();
+    if (m_runReactor != nullptr) {
+        if (Mavix::Graphics::IToolsController* tools = Tools())
+            tools->removeReactor(m_runReactor.get()); // returns once no call is in flight
+        m_runReactor.reset();
+    }
+    ui->compare_progress->hide();
+    ui->cancel_compare_button->hide();
+    for (const auto& [w, enabled] : m_heldControls)
+        w->setEnabled(enabled);
+    m_heldControls.clear();
+}
+
+bool DiffAnalysisFlyout::isRunning() const
+{
+    return m_running;
+}
+
+int DiffAnalysisFlyout::runProgress() const
+{
+    return ui->compare_progress->value();
+}
+
+void DiffAnalysisFlyout::onRunProgressTick()
+{
+    ui->compare_progress->setValue(m_runPercent->load());
+}
+
+void DiffAnalysisFlyout::on_cancel_compare_button_clicked()
+{
+    if (!m_running || m_tool == nullptr)
+        return;
+    // The run ends as cancelled through the command, which ends the running state.
+    ui->cancel_compare_button->setEnabled(false);
+    m_tool->cancelOperation();
 }
 
 void DiffAnalysisFlyout::refreshFromTool()

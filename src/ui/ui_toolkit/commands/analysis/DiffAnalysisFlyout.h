@@ -11,8 +11,13 @@
 #include <QString>
 #include <QWidget>
 
+class QTimer;
+
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace Ui {
 class DiffAnalysisFlyout;
@@ -21,6 +26,7 @@ class DiffAnalysisFlyout;
 namespace Mavix::Graphics {
 class IDiffAnalysisTool;
 class QvmScene;
+class ToolsControllerReactor;
 } // namespace Mavix::Graphics
 
 namespace Kvl::UiBase {
@@ -67,6 +73,12 @@ public:
     void syncMaxDeviationFromTool();
     void updateColorBand();
     void enableControls(bool enabled);
+    // While a comparison or an alignment runs: the controls are held, the
+    // run's fraction is shown and Cancel stops it; afterwards the controls are
+    // as they were.
+    void setRunning(bool running);
+    bool isRunning() const;
+    int runProgress() const; // the shown fraction, 0..100
     void refreshFromTool();
     void applySettingsToTool();
 
@@ -110,6 +122,10 @@ public slots:
     void OnExportReport();
     void on_refModelShown_checkBox_toggled(bool checked);
     void on_oriModelShown_checkBox_toggled(bool checked);
+    void on_cancel_compare_button_clicked();
+
+private slots:
+    void onRunProgressTick();
 
 public:
     // The current and the reference model share at least three survey points by label.
@@ -133,6 +149,12 @@ private:
 
     std::unique_ptr<Ui::DiffAnalysisFlyout> ui;
     Kvl::UiBase::BaseView* m_view;
+    // Hears the tool's progress on the thread that runs it, while a run is on.
+    std::unique_ptr<Mavix::Graphics::ToolsControllerReactor> m_runReactor;
+    std::shared_ptr<std::atomic<int>> m_runPercent = std::make_shared<std::atomic<int>>(0);
+    QTimer* m_runTimer = nullptr;
+    std::vector<std::pair<QWidget*, bool>> m_heldControls; // enabled before the run
+    bool m_running = false;
     Mavix::Graphics::IDiffAnalysisTool* m_tool = nullptr;
     QMap<int, QString> m_unitTexts;
     bool m_exportPending = false;

@@ -448,4 +448,13 @@ void MeshAnalysisCommand::onSafeFinalize()
         m_settings->setCommand(nullptr);
 }
 
+bool MeshAnalysisCommand::event(QEvent* event)
+{
+    const bool handled = MeshFlyoutCommand::event(event);
+    if (event != nullptr && event->type() == QEvent::ActionChanged && m_busy)
+        if (Kvl::UiBase::FlyoutBase* panel = flyout())
+            panel->setEnabled(true);
+    return handled;
+}
+
 } // namespace Kvl::UiToolkit

@@ -88,6 +88,9 @@ protected:
     Kvl::UiBase::CommandContext operationContext() const;
     void onSafeBegin() override;
     void onSafeFinalize() override;
+    // The operation's context turns this command off with the others; its
+    // panel stays on for the operation's Cancel, the form holding its inputs.
+    bool event(QEvent* event) override;
 
 private:
     MeshAnalysisCommand(MeshAnalysisSettings* settings, MeshAnalysisFlyout* flyout, MeshViewController* controller);

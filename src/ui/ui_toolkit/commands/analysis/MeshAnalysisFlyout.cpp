@@ -19,6 +19,8 @@
 #include <ui_toolkit/commands/analysis/MeshAnalysisFlyout.h>
 #include <ui_toolkit/meshview/MeshView.h>
 
+#include <QTimer>
+
 #include <algorithm>
 #include <cmath>
 
@@ -116,10 +118,45 @@ MeshAnalysisFlyout::MeshAnalysisFlyout(MeshView* view)
         connect(kind.previous, SIGNAL(clicked()), this, SLOT(onStepClicked()));
         connect(kind.next, SIGNAL(clicked()), this, SLOT(onStepClicked()));
     }
+    // The detection's fraction is read from the defect tool while it runs.
+    m_form->cancel_detect_button->setText(QString(Kvl::Resource::String::CANCEL_BUTTON_TEXT));
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setInterval(50);
+    connect(m_progressTimer, SIGNAL(timeout()), this, SLOT(onProgressTick()));
+    showProgress(false);
     OnDefectListChanged();
 }
 
 MeshAnalysisFlyout::~MeshAnalysisFlyout() = default;
+
+void MeshAnalysisFlyout::showProgress(bool shown)
+{
+    m_form->detect_progress->setValue(0);
+    m_form->detect_progress->setVisible(shown);
+    m_form->cancel_detect_button->setVisible(shown);
+    m_form->cancel_detect_button->setEnabled(shown);
+    if (shown)
+        m_progressTimer->start();
+    else
+        m_progressTimer->stop();
+}
+
+void MeshAnalysisFlyout::onProgressTick()
+{
+    Mavix::Graphics::IDefectTool* tool = command != nullptr ? command->defectTool() : nullptr;
+    if (tool != nullptr)
+        m_form->detect_progress->setValue(std::clamp(tool->progress(), 0, 100));
+}
+
+void MeshAnalysisFlyout::on_cancel_detect_button_clicked()
+{
+    Mavix::Graphics::IDefectTool* tool = command != nullptr ? command->defectTool() : nullptr;
+    if (!m_detecting || tool == nullptr)
+        return;
+    // The detection ends as cancelled through the command, which leaves busy mode.
+    m_form->cancel_detect_button->setEnabled(false);
+    tool->cancel();
+}
 
 Mavix::Graphics::IDefectManager* MeshAnalysisFlyout::manager() const
 {
@@ -218,6 +255,7 @@ void MeshAnalysisFlyout::updateButtons()
 void MeshAnalysisFlyout::OnBusyModeEntered()
 {
     m_busy = true;
+    showProgress(m_detecting);
     if (auto* frame = qobject_cast<Kvl::UiBase::FlyoutBase*>(parentWidget()))
         frame->EnterBusyMode();
     for (KindWidgets& kind : m_kinds) {
@@ -230,6 +268,8 @@ void MeshAnalysisFlyout::OnBusyModeEntered()
 void MeshAnalysisFlyout::OnAllMeshOperationsCommitted(const QString& message)
 {
     m_busy = false;
+    m_detecting = false;
+    showProgress(false);
     if (auto* frame = qobject_cast<Kvl::UiBase::FlyoutBase*>(parentWidget()))
         frame->ExitBusyMode();
     m_form->status_label->setText(message);
@@ -294,7 +334,11 @@ void MeshAnalysisFlyout::on_refresh_button_clicked()
     if (command == nullptr || m_busy)
         return;
     m_position = -1;
-    (void)command->refreshDefectList(true, true);
+    m_detecting = true;
+    if (!command->refreshDefectList(true, true)) {
+        m_detecting = false;
+        showProgress(false);
+    }
 }
 
 void MeshAnalysisFlyout::on_next_button_clicked()

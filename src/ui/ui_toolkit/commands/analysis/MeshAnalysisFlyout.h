@@ -13,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSlider;
+class QTimer;
 
 namespace Ui {
 class MeshAnalysisFlyout;
@@ -32,7 +33,8 @@ class MeshView;
 // vertices, degenerate, duplicate and flipped faces). A kind's slider admits
 // its smallest defects into the selection; the user steps through it (each
 // defect selected in the view), fixes one or all, and detects again. While an
-// operation runs the panel is busy and takes no second one.
+// operation runs the panel is busy and takes no second one; a detection shows
+// its fraction and can be cancelled.
 class KVL_UI_TOOLKIT_EXPORT MeshAnalysisFlyout : public QWidget {
     Q_OBJECT
 
@@ -64,6 +66,8 @@ public slots:
 
 private slots:
     void on_refresh_button_clicked();
+    void on_cancel_detect_button_clicked();
+    void onProgressTick();
     void on_prev_button_clicked();
     void on_next_button_clicked();
     void on_fix_button_clicked();
@@ -89,11 +93,14 @@ private:
     void updateButtons();
     int fillTypeOf(uint32_t type) const;
     void fix(const Mavix::Objects::DefectIdList& ids, uint32_t type);
+    void showProgress(bool shown);
 
     std::unique_ptr<Ui::MeshAnalysisFlyout> m_form;
     MeshView* m_view;
     std::array<KindWidgets, kKinds> m_kinds;
     bool m_busy = false;
+    bool m_detecting = false; // the busy operation is a detection this panel started
+    QTimer* m_progressTimer = nullptr;
     bool m_updating = false;
     int m_position = -1;
 };

@@ -4,12 +4,15 @@
 #include "IMeshDocumentWorks.h"
 
 #include <Mavix/Core/Dispatch.h>
+#include <Mavix/Core/Kernel.h>
 #include <common_res/String.h>
 #include <common_util/File.h>
 #include <ui_toolkit/progress/JobProgress.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <atomic>
 
@@ -52,10 +55,14 @@ QString ConversionNotice(bool fromPackage)
     return fromPackage ? Kvl::Resource::String::NOTICE_OPTIMIZING_MESH : Kvl::Resource::String::NOTICE_CONVERTING_MESH;
 }
 
-QString NotWritableText(bool fromPackage)
+// The converter's private folder goes beside the package, so the folder must
+// be writable, and a package there already too.
+bool CanWriteBeside(const QString& package)
 {
-    return fromPackage ? Kvl::Resource::String::MSG_FILE_NOT_WRITABLE_QVM_UPGRADE_FAILED
-                       : Kvl::Resource::String::MSG_FILE_NOT_WRITABLE;
+    const QFileInfo target(package);
+    if (!QFileInfo(target.absolutePath()).isWritable())
+        return false;
+    return !target.exists() || target.isWritable();
 }
 
 QString ConversionFailedText(bool fromPackage)
@@ -191,12 +198,39 @@ void MeshDocumentOperation::begin()
     });
 }
 
+QString MeshDocumentOperation::convertedMeshFolder()
+{
+    const QString userData =
+        QString::fromStdWString(Mavix::Core::Kernel::Instance().GetDataPath(Mavix::Core::eDataPathUserData));
+    const QString base =
+        userData.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) : userData;
+    const QString folder = QDir(base).filePath(QStringLiteral("converted"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString MeshDocumentOperation::packageTargetFor(const QString& source)
+{
+    const QString beside = Kvl::Utilities::File::ReplaceFileSuffix(source, Kvl::Resource::String::FILE_EXTENSION_QVM);
+    if (CanWriteBeside(beside))
+        return beside;
+    const QString target = QDir(convertedMeshFolder()).filePath(QFileInfo(beside).fileName());
+    Mavix::Core::Kernel::Instance().Logger()->LogText(
+        Mavix::Core::eLogInfo,
+        QStringLiteral("%1 cannot be written there; the package of %2 goes to %3.")
+            .arg(QDir::toNativeSeparators(beside), QDir::toNativeSeparators(source), QDir::toNativeSeparators(target))
+            .toStdWString());
+    return target;
+}
+
 // The converter writes into a private folder beside the target and moves
 // the finished package over it, so a failed run leaves the file as it was.
+// A folder the user cannot write never fails the open: the package is then
+// written to the user's own folder of converted meshes.
 bool MeshDocumentOperation::chooseTarget()
 {
     const bool fromPackage = m_check.isPackage();
-    QString target = Kvl::Utilities::File::ReplaceFileSuffix(m_check.path(), Kvl::Resource::String::FILE_EXTENSION_QVM);
+    QString target = packageTargetFor(m_check.path());
     if (!fromPackage && QFileInfo::exists(target)) {
         target = m_host->chooseConversionTarget(m_check.path(), target);
         if (m_host == nullptr || m_state != EState::eClosing)
@@ -205,12 +239,6 @@ bool MeshDocumentOperation::chooseTarget()
             m_state = EState::eCancelled;
             return false;
         }
-    }
-    const QFileInfo targetInfo(target);
-    if (targetInfo.exists() && !targetInfo.isWritable()) {
-        m_state = EState::eFailed;
-        m_host->warn(NotWritableText(fromPackage));
-        return false;
     }
     m_package = target;
     return true;

@@ -79,6 +79,13 @@ public:
     // What the user is told of a load that ended so; empty for a cancelled one.
     static QString loadFailureText(Kvl::Services::DocumentStatus status);
 
+    // Where the package of `source` is written: beside it, or, when that
+    // folder (or a package already there) cannot be written, as a shipped
+    // sample or a file on a read-only medium, in the per-user folder of
+    // converted meshes, which is made when missing.
+    static QString packageTargetFor(const QString& source);
+    static QString convertedMeshFolder();
+
     // Calendar seconds, which limit the repaints during a load to one a
     // second; null restores the system clock. Tests drive it.
     using Clock = int64_t (*)();

@@ -3,6 +3,7 @@
 #include "kvl_platform_win_export.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -19,6 +20,13 @@ KVL_PLATFORM_WIN_EXPORT std::string FileSystemType(const std::wstring& path);
 KVL_PLATFORM_WIN_EXPORT bool IsHardLinkCapableFileSystemType(const std::string& typeName);
 
 KVL_PLATFORM_WIN_EXPORT bool IsHardLinkCapableLocalFileSystem(const std::wstring& path);
+
+// Bytes an unprivileged writer may still put on the file system holding
+// `path`, asked of that file system itself (not looked up in a list of
+// mounts, which a chroot or container need not match). A path that does not
+// exist yet is measured at its nearest existing folder. Empty when the
+// system cannot tell: an unknown figure, never to be taken for a full disk.
+KVL_PLATFORM_WIN_EXPORT std::optional<std::uint64_t> FreeDiskBytes(const std::wstring& path);
 
 // Makes `link` a second name of the existing file `target`. An empty code on
 // success; otherwise the OS error (file_exists, cross_device_link,

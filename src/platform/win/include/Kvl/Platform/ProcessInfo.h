@@ -39,8 +39,9 @@ KVL_PLATFORM_WIN_EXPORT bool IgnoreBrokenPipeSignal();
 KVL_PLATFORM_WIN_EXPORT bool StartOwnProcessGroup();
 
 // Ends at once every process of the group that the process `pid` started with
-// StartOwnProcessGroup, also after that process itself has ended. False when
-// no such group is left (or on Windows).
+// StartOwnProcessGroup, also after that process itself has ended. Windows has
+// no such groups: there the process and the processes it started, and theirs,
+// are ended. False when nothing of it is left.
 KVL_PLATFORM_WIN_EXPORT bool EndProcessGroup(int64_t pid);
 
 } // namespace Kvl::Platform

@@ -21,6 +21,8 @@ public:
     virtual void setBackgroundColor(const Objects::Color3& color) = 0;
     virtual void setTarget(const std::string& utf8Path) = 0;
     virtual void setWatermark(const std::wstring& imagePath) = 0;
+    // Key frames in path order. A lone key frame of interval 0 starts a
+    // turntable: its eye turns once about its up through its target.
     virtual void addKeyFrame(const Objects::Vector3<float>& eye, const Objects::Vector3<float>& target,
                              const Objects::Vector3<float>& up, int intervalMs, int displayMode) = 0;
     virtual int32_t StartSequence() = 0;

@@ -16,6 +16,7 @@
 #include <Mavix/Graphics/UndoManager.h>
 #include <Mavix/Graphics/Viewport.h>
 
+#include <algorithm>
 #include <cmath>
 #include <shared_mutex>
 
@@ -351,20 +352,38 @@ int32_t FixTool::doWork()
         std::shared_lock<std::shared_mutex> lock(holder->mutex);
         before = holder->data;
     }
+    // Asked for every listed defect of its types ("Fill all holes", "Repair
+    // all"), the repair goes on while a round still mends something, so that
+    // what one edit uncovers is mended in the same step.
+    uint32_t asked = 0;
+    for (const Objects::Defect& d : defects)
+        asked |= d.type;
+    const Objects::DefectIdList listed = manager->ids(asked, Objects::eDefectAllStates);
+    const bool whole = !defects.empty() && unknown.empty()
+                       && std::all_of(listed.begin(), listed.end(),
+                                      [&](uint32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); });
+    const DefectDetectionSettings settings = manager->settings();
     std::shared_ptr<IO::ModelData> edited = model->snapshot();
     reportProgress(10);
-    RepairResult result = RepairMesh(*edited, defects, m_fill);
+    RepairResult result =
+        whole ? RepairMeshRepeatedly(*edited, defects, asked, settings, m_fill) : RepairMesh(*edited, defects, m_fill);
     reportProgress(60);
     if (result.changed) {
         model->replaceData(edited);
         target->undoManager()->recordStep(model, before);
     }
     // What is left is what a new analysis finds.
-    const Core::EQvmStatus analysed = AnalyseInto(target, manager->settings(), {});
+    const Core::EQvmStatus analysed = AnalyseInto(target, settings, {});
     reportProgress(100);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_repaired = result.repaired;
     m_failed = result.failed;
+    if (whole && analysed == Core::eQvmSuccess) {
+        // The ids of what is still listed of the types asked for.
+        m_failed = manager->ids(asked, Objects::eDefectAllStates);
+        if (m_failed.empty())
+            m_repaired = ids;
+    }
     m_failed.insert(m_failed.end(), unknown.begin(), unknown.end());
     m_why = result.why;
     if (!unknown.empty() && m_why.empty())

@@ -46,6 +46,8 @@ private:
     bool facesValid(const Defect& defect) const;
     void killFaces(const std::vector<uint32_t>& faces, bool leavesOpening);
     void keepTwoAtEdge(const Defect& defect);
+    VertexHandle cornerAt(uint32_t face, uint32_t welded) const;
+    bool partSheets(const Defect& defect, const std::array<uint32_t, 2>& kept, const std::array<uint32_t, 2>& other);
     void turnPatch(const Defect& defect);
     void separateFans(const Defect& defect);
     void fillOpenings();
@@ -102,6 +104,23 @@ void Repair::keepTwoAtEdge(const Defect& defect)
     };
     std::vector<uint32_t> faces = defect.faces;
     std::stable_sort(faces.begin(), faces.end(), [&](uint32_t a, uint32_t b) { return score(a) > score(b); });
+    // Four faces that make two pairs of neighbours in the scan, each pair on
+    // a mesh edge of its own, are two sheets: they are kept as such.
+    const uint32_t ends[2] = {m_welded.weldOf[defect.vertices[0]], m_welded.weldOf[defect.vertices[1]]};
+    const auto sheet = [&](uint32_t a, uint32_t b) {
+        return forward(a) != forward(b) && cornerAt(a, ends[0]) == cornerAt(b, ends[0])
+               && cornerAt(a, ends[1]) == cornerAt(b, ends[1]);
+    };
+    if (faces.size() == 4)
+        for (size_t j = 1; j < 4; ++j) {
+            std::array<uint32_t, 2> other{};
+            for (size_t k = 1, n = 0; k < 4; ++k)
+                if (k != j)
+                    other[n++] = faces[k];
+            if (sheet(faces[0], faces[j]) && sheet(other[0], other[1])
+                && partSheets(defect, {faces[0], faces[j]}, other))
+                return;
+        }
     std::pair<uint32_t, uint32_t> keep{kNoFace, kNoFace};
     for (size_t i = 0; i < faces.size() && keep.first == kNoFace; ++i)
         for (size_t j = i + 1; j < faces.size(); ++j)
@@ -113,7 +132,63 @@ void Repair::keepTwoAtEdge(const Defect& defect)
     for (uint32_t f : faces)
         if (f != keep.first && f != keep.second)
             extra.push_back(f);
+    if (extra.size() == 2 && keep.first != kNoFace && forward(extra[0]) != forward(extra[1])
+        && partSheets(defect, {keep.first, keep.second}, {extra[0], extra[1]}))
+        return;
     killFaces(extra, true);
+}
+
+// The face's corner at a welded vertex, or none.
+VertexHandle Repair::cornerAt(uint32_t face, uint32_t welded) const
+{
+    for (const VertexHandle v : m_mesh.fv_range(FaceHandle(int(face))))
+        if (m_welded.weldOf[size_t(v.idx())] == welded)
+            return v;
+    return VertexHandle();
+}
+
+// Two sheets of surface that meet only along the edge, the second on a mesh
+// edge of its own (a vertex of the scan moved onto another one), are parted
+// rather than cut: the second sheet's vertex at a shared end moves a hair into
+// that sheet, so nothing is lost and no opening is left.
+bool Repair::partSheets(const Defect& defect, const std::array<uint32_t, 2>& kept, const std::array<uint32_t, 2>& other)
+{
+    std::vector<VertexHandle> moved;
+    for (uint32_t end : {m_welded.weldOf[defect.vertices[0]], m_welded.weldOf[defect.vertices[1]]}) {
+        const VertexHandle own = cornerAt(other[0], end);
+        // The second pair is one sheet only when both its faces hold the same mesh edge.
+        if (!own.is_valid() || own != cornerAt(other[1], end))
+            return false;
+        if (own != cornerAt(kept[0], end) && own != cornerAt(kept[1], end))
+            moved.push_back(own);
+    }
+    if (moved.empty())
+        return false;
+    for (const VertexHandle v : moved) {
+        OpenMesh::Vec3f middle(0.0f, 0.0f, 0.0f);
+        float length = 0;
+        int count = 0;
+        const OpenMesh::Vec3f at = m_mesh.point(v);
+        for (const auto w : m_mesh.vv_range(v)) {
+            middle += m_mesh.point(w);
+            length += (m_mesh.point(w) - at).norm();
+            ++count;
+        }
+        if (count == 0)
+            return false;
+        middle /= float(count);
+        length /= float(count);
+        const OpenMesh::Vec3f towards = middle - at;
+        const float norm = towards.norm();
+        if (!(norm > 0) || !(length > 0))
+            return false;
+        m_mesh.set_point(v, at + towards * (1e-3f * length / norm));
+        // The faces round it are no longer those the analysis saw.
+        for (const auto f : m_mesh.vf_range(v))
+            if (size_t(f.idx()) < m_touched.size())
+                m_touched[size_t(f.idx())] = 1;
+    }
+    return true;
 }
 
 void Repair::turnPatch(const Defect& defect)
@@ -370,6 +445,46 @@ RepairResult Repair::run(const std::vector<Defect>& defects)
 RepairResult RepairMesh(IO::ModelData& data, const std::vector<Defect>& defects, EQvmFillType fill)
 {
     return Repair(data, fill).run(defects);
+}
+
+RepairResult RepairMeshRepeatedly(IO::ModelData& data, const std::vector<Defect>& defects, uint32_t types,
+                                  const DefectDetectionSettings& settings, EQvmFillType fill)
+{
+    // Each round is one repair and one analysis; a mesh that still changes
+    // after this many is left to the user.
+    constexpr int kMostRounds = 4;
+    RepairResult total;
+    std::vector<Defect> todo = defects;
+    for (int round = 0; round < kMostRounds; ++round) {
+        RepairResult result = RepairMesh(data, todo, fill);
+        total.changed = total.changed || result.changed;
+        if (round == 0) {
+            total.repaired = std::move(result.repaired);
+            total.failed = std::move(result.failed);
+        }
+        if (!result.why.empty())
+            total.why = std::move(result.why);
+        DefectAnalysis analysis = AnalyzeMesh(data.mesh, settings);
+        total.remaining.clear();
+        for (Defect& defect : analysis.defects)
+            if (defect.type & types)
+                total.remaining.push_back(std::move(defect));
+        const bool mendable = std::any_of(total.remaining.begin(), total.remaining.end(),
+                                          [](const Defect& d) { return d.kind != EDefectKind::Tunnel; });
+        // No progress: the next round would see the same mesh.
+        if (!analysis.completed || !mendable || !result.changed)
+            break;
+        todo = total.remaining;
+    }
+    if (total.remaining.empty()) {
+        // A later round mended what the first could not.
+        total.repaired.insert(total.repaired.end(), total.failed.begin(), total.failed.end());
+        total.failed.clear();
+        total.why.clear();
+    } else if (total.why.empty()) {
+        total.why = L"the repair left defects it could not mend";
+    }
+    return total;
 }
 
 } // namespace Mavix::Graphics

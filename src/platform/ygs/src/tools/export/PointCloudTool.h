@@ -17,6 +17,7 @@ public:
 
     void setTarget(const std::wstring& path) override { m_target = path; }
     void setSampling(double sampling) override { m_sampling = sampling; }
+    void setDensity(double pointsPerSquareMetre) override { m_density = pointsPerSquareMetre; }
     void setWriter(Writer writer) override { m_writer = writer; }
 
 protected:
@@ -26,6 +27,7 @@ protected:
 private:
     std::wstring m_target;
     double m_sampling = 10000.0;
+    double m_density = 0.0; // points per square metre; 0: m_sampling points
     Writer m_writer = XYZ;
 };
 

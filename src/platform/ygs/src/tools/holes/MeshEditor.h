@@ -49,7 +49,8 @@ public:
             m_mesh.delete_face(face, false);
     }
 
-    VertexHandle copyVertex(VertexHandle v, const OpenMesh::Vec3f& at)
+    // `at` by value: adding the vertex may move the mesh's points, which it may name.
+    VertexHandle copyVertex(VertexHandle v, OpenMesh::Vec3f at)
     {
         const VertexHandle copy = m_mesh.add_vertex(at);
         if (m_mesh.has_vertex_normals())

@@ -148,6 +148,24 @@ CameraSample SampleTurntable(const Turntable& turntable, double fraction)
     return sample;
 }
 
+bool IsTurntableStart(const std::vector<CameraKey>& keys)
+{
+    return keys.size() == 1 && keys.front().intervalMs == 0;
+}
+
+Turntable TurntableFromKey(const CameraKey& key)
+{
+    Turntable turntable;
+    turntable.centre = key.target;
+    turntable.eye = key.eye;
+    if (key.up.lengthSquared() > 0.0f) {
+        turntable.axis = key.up.normalized();
+        turntable.up = turntable.axis;
+    }
+    turntable.displayMode = key.displayMode;
+    return turntable;
+}
+
 EContainer ContainerForPath(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();

@@ -68,6 +68,12 @@ struct Turntable {
 };
 MVX_YGS_EXPORT CameraSample SampleTurntable(const Turntable& turntable, double fraction);
 
+// A lone key without an interval is where a turntable starts: the eye turns
+// once about the key's up through its target. Several keys, or one with an
+// interval, are a path (one such key holds the camera still).
+MVX_YGS_EXPORT bool IsTurntableStart(const std::vector<CameraKey>& keys);
+MVX_YGS_EXPORT Turntable TurntableFromKey(const CameraKey& key);
+
 // Whether the path's suffix names a container the video tool writes, and
 // whether it is the AVI one (MPEG-4 Part 2 always; the others prefer H.264).
 enum class EContainer { Unsupported, Avi, Modern };

@@ -164,6 +164,8 @@ void VideoTool::takeViewState()
     m_viewFrame.width = m_width;
     m_viewFrame.height = m_height;
     m_viewFrame.showPivot = false;
+    // Handles, grids and boxes belong to the view, not to the film.
+    m_viewFrame.includeDisplayAids = false;
     m_viewFrame.preferProxy = false;
     m_viewFrame.waitForMeshes = true; // every video frame shows the current meshes
     if (m_hasBackground) {
@@ -180,6 +182,8 @@ void VideoTool::takeViewState()
     m_turntable.eye = camera.getEyePosition();
     m_turntable.up = camera.getUpVector();
     m_turntable.displayMode = m_viewFrame.displayMode;
+    if (Video::IsTurntableStart(m_keys))
+        m_turntable = Video::TurntableFromKey(m_keys.front());
 }
 
 void VideoTool::loadWatermark()
@@ -213,7 +217,7 @@ int32_t VideoTool::onStart()
 FrameSettings VideoTool::frameAt(int64_t index, int64_t frames) const
 {
     Video::CameraSample sample;
-    if (m_keys.empty()) {
+    if (m_keys.empty() || Video::IsTurntableStart(m_keys)) {
         sample = Video::SampleTurntable(m_turntable, double(index) / double(frames));
     } else {
         const std::vector<double> times = Video::KeyTimes(m_keys, double(m_durationMs));

@@ -16,8 +16,10 @@ namespace Mavix::Graphics {
 class Viewport;
 class OffscreenRenderer;
 
-// A video of the viewport's scene: a turntable about the UCS up axis, or a
-// path through key frames, drawn off screen and encoded by the file's suffix.
+// A video of the viewport's scene: a turntable (about the UCS up axis from
+// the view's camera without key frames, or from a lone key frame without an
+// interval about its up), or a path through key frames, drawn off screen
+// without the view's handles and aids and encoded by the file's suffix.
 // The viewport must outlive the tool. Drawing needs the main thread, so the
 // run is refused in asynchronous mode.
 class VideoTool final : public ToolBase<IVideoTool> {
