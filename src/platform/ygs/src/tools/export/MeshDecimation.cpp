@@ -185,6 +185,13 @@ void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, std::ve
             [&module](Mesh::VertexHandle v) { return module.isOnSeam(v) && !module.hasOneCoordinate(v); });
         placing.set_slides([&module](const auto& ci) { return module.slidesAlongSeam(ci); });
         module.set_placement([&placing](const auto& ci) { return placing.placeOf(ci); });
+        // A junction is never removed, and locked the decimater rejects its
+        // collapses without weighing them: at a pole of a few hundred faces
+        // every collapse beside it would otherwise weigh them all again.
+        for (auto v : mesh.vertices()) {
+            if (module.isJunction(v))
+                mesh.status(v).set_locked(true);
+        }
     }
     CancelObserver observer(cancelled);
     if (cancelled)
@@ -193,19 +200,31 @@ void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, std::ve
     if (!keepSeams) {
         decimater.decimate_to_faces(0, targetFaces);
     } else {
-        // The simplifier's passes and the greedy collapses leave a few
-        // faces folded over, in space or in the texture, where a fold's
-        // neighbours stopped them; they go before the last few collapses,
-        // within the error the greedy ones took and the faces left to
-        // remove. The decimater counts the faces that collapses outside it
-        // deleted as still there.
-        const size_t slack = std::max<size_t>(16, targetFaces / 100);
-        decimater.decimate_to_faces(0, targetFaces + slack);
+        // The greedy collapses stop a little above the target and leave a
+        // few faces folded over, in space or in the texture, where a fold's
+        // neighbours stopped them. Those go by collapses within the error
+        // the greedy ones took and the faces left above the target; the
+        // greedy collapses finish only what the folds left, since each run
+        // of them weighs every edge afresh. The decimater counts the faces
+        // that collapses outside it deleted as still there.
+        const size_t slack = std::max<size_t>(16, targetFaces / 500);
+        const size_t before = mesh.n_faces();
+        collapseFolds(mesh, decimater.module(quadric), decimater.module(seams), false,
+                      std::numeric_limits<double>::max(),
+                      before > targetFaces + slack ? before - targetFaces - slack : 0);
+        decimater.decimate_to_faces(0, targetFaces + slack + deletedFaces(mesh));
         if (!(cancelled && cancelled())) {
-            const size_t left = mesh.n_faces() - deletedFaces(mesh);
-            collapseFolds(mesh, decimater.module(quadric), decimater.module(seams), true,
-                          decimater.module(quadric).largestError(), left > targetFaces ? left - targetFaces : 0);
-            decimater.decimate_to_faces(0, targetFaces + deletedFaces(mesh));
+            // Folds in the texture first: on a noisy scan many faces point
+            // against their neighbours by the noise alone, and they must not
+            // take up the faces the texture's folds need.
+            const double bound = decimater.module(quadric).largestError();
+            for (const bool inSpace : {false, true}) {
+                const size_t left = mesh.n_faces() - deletedFaces(mesh);
+                collapseFolds(mesh, decimater.module(quadric), decimater.module(seams), inSpace, bound,
+                              left > targetFaces ? left - targetFaces : 0);
+            }
+            if (mesh.n_faces() - deletedFaces(mesh) > targetFaces)
+                decimater.decimate_to_faces(0, targetFaces + deletedFaces(mesh));
         }
     }
     if (cancelled && cancelled())

@@ -130,6 +130,11 @@ public:
     // ends at a vertex.
     bool isOnSeam(typename MeshT::VertexHandle v) const { return seamDegree(v) > 0; }
 
+    // Whether three or more seams meet at v, or end there, as at a pole
+    // whose faces each give it their own coordinate: no collapse ever
+    // removes such a vertex.
+    bool isJunction(typename MeshT::VertexHandle v) const { return seamDegree(v) > 2; }
+
     // Whether every corner at v has the same coordinate on the same texture
     // and v lies on no boundary: its place is shown by one point of one
     // chart, even where seams end at it.
