@@ -12,7 +12,8 @@
 // decimater).
 //
 // mvx_ygs_decimation_bench [google benchmark options] [rings, 1000]; run it
-// from a Release build.
+// from a Release build. mvx_ygs_decimation_bench peer [noise, 0.02] runs the
+// comparison with MeshLab instead (see ComparePeer).
 
 #include "GraphicsBenchSupport.h"
 #include "tools/export/MeshDecimation.h"
@@ -909,9 +910,13 @@ bool ComparePeer()
             continue;
         }
         const std::string out = folder + "/meshlab-" + std::to_string(int(layout)) + ".ply";
-        // The filter's own time: the run less one that only loads and saves.
-        const double full = RunMeshLab(folder, theirIn, out, FilterScript(target));
-        const double io = RunMeshLab(folder, theirIn, folder + "/meshlab-io.ply", "");
+        // The filter's own time: the run less one that only loads and saves,
+        // each the quicker of two, as ours is the quickest of three.
+        double full = 1e30, io = 1e30;
+        for (int run = 0; run < 2 && full >= 0 && io >= 0; ++run) {
+            full = std::min(full, RunMeshLab(folder, theirIn, out, FilterScript(target)));
+            io = std::min(io, RunMeshLab(folder, theirIn, folder + "/meshlab-io.ply", ""));
+        }
         ModelData theirs;
         if (full < 0 || io < 0 || !Read(out, theirs)) {
             std::printf("%-28s MeshLab: failed, see %s/meshlab.log\n", NameOf(layout), folder.c_str());
@@ -933,6 +938,9 @@ bool ComparePeer()
                     fast ? "holds" : "MISSED");
         all = all && mean && max && fast;
     }
+    // The meshes are large; a failed run keeps them, and MeshLab's log, to look at.
+    if (all)
+        std::printf("%s", std::system(("rm -rf '" + folder + "'").c_str()) == 0 ? "" : "the meshes' folder stays\n");
     return all;
 }
 
