@@ -43,7 +43,10 @@ for target in "${targets[@]}"; do
   seeds=$(seeds_of "$target")
   [ -d "$seeds" ] && cp -r "$seeds"/. "$run/corpus/"
   arguments=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1
-    -artifact_prefix="$run/" "$run/corpus")
+    -artifact_prefix="$run/")
+  # A fixed seed repeats a run's mutations (KVL_FUZZ_SEED, as the test command sets it).
+  [ -n "${KVL_FUZZ_SEED:-}" ] && arguments+=(-seed="$KVL_FUZZ_SEED")
+  arguments+=("$run/corpus")
   echo "== $target: $seconds s over $(find "$run/corpus" -type f | wc -l) seeds"
   if [ "$target" = mvx_fbx_reader_fuzzer ]; then
     command=(sh "$root/fuzz/mesh_io/formats/run_fbx_reader_fuzzer.sh" "$build" "${arguments[@]}")

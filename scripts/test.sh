@@ -24,6 +24,9 @@ if ctest -N --label-regex display | grep -q 'Total Tests: [1-9]'; then
   xvfb-run -a -s "-screen 0 1920x1080x24" \
     ctest --output-on-failure --parallel "$jobs" --label-regex display || { status=$?; note_failures; }
 fi
+# The fuzz targets, built with the sanitizers, run briefly over their seeds
+# from a fixed seed, so that a run is the same each time.
+KVL_FUZZ_SEED=${KVL_FUZZ_SEED:-1} bash "$root/scripts/fuzz.sh" 5 || status=$?
 if [ -n "$failures" ]; then
   echo "== failed assertions =="
   echo "$failures"

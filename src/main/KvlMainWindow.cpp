@@ -5,11 +5,13 @@
 #include "WebAddress.h"
 #include "WelcomeScreen.h"
 
+#include <Ostrel/WebServicesUI/WebServicesUIManager.h>
 #include <Qanto/ZfmFacade.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/DocumentService.h>
 #include <app_service/service/FeedbackPostManager.h>
 #include <app_service/service/IConfigManager.h>
+#include <app_service/service/ITaskManager.h>
 #include <common_res/Fonts.h>
 #include <common_res/String.h>
 #include <common_res/Styles.h>
@@ -17,6 +19,7 @@
 #include <ui_base/dialog/TaskDialog.h>
 #include <ui_base/menu/MenuBuilder.h>
 #include <ui_base/toolkit/MDialogBase.h>
+#include <ui_base/toolkit/QtUiDebugger.h>
 #include <ui_base/toolkit/QtUiToolkit.h>
 #include <ui_base/view/BaseView.h>
 #include <ui_toolkit/about/AboutBox.h>
@@ -38,6 +41,7 @@
 #include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QScreen>
 #include <QSettings>
@@ -122,6 +126,9 @@ KvlMainWindow::~KvlMainWindow()
     auto& services = ApplicationService::GetInstance();
     if (services.getDelegate() == static_cast<Services::ApplicationWindowProtocol*>(this))
         services.setDelegate(nullptr);
+    auto& webServices = Ostrel::WebServicesUI::WebServicesUIManager::GetInstance();
+    if (m_hostsSignIn && webServices.HostApplicationWindow() == m_signInHost)
+        webServices.SetHostApplicationWindow(0);
 }
 
 void KvlMainWindow::BuildForm()
@@ -166,6 +173,8 @@ bool KvlMainWindow::Initialize()
 {
     auto& services = ApplicationService::GetInstance();
     services.setDelegate(static_cast<Services::ApplicationWindowProtocol*>(this));
+    if (services.GetConfigManager().IsDebugEnabled())
+        InstallUiDebugger();
     services.GetConfigManager().SetMaxRecentFiles(MAX_RECENT_FILES);
     // The services initialised the app plug-ins once already; a second round
     // would drop the running apps without terminating them.
@@ -191,12 +200,45 @@ bool KvlMainWindow::Initialize()
     panel->RaiseMe();
     m_container->resize(size());
 
+    // The sign-in window opens over this window, in the program's language.
+    auto& webServices = Ostrel::WebServicesUI::WebServicesUIManager::GetInstance();
+    m_signInHost = winId();
+    m_hostsSignIn = true;
+    webServices.SetHostApplicationWindow(m_signInHost);
+    webServices.SetCurrentLocale("en-US");
+
     RestoreGeometry();
     if (IsInFullScreenMode())
         panel->UnpinMoveBar();
     connect(&Services::FeedbackPostManager::GetInstance(), &Services::FeedbackPostManager::PostSent, this,
             &KvlMainWindow::OnFeedbackPosted);
     return true;
+}
+
+// A native window made again (for another screen or other flags) has another
+// id: the sign-in window follows it instead of naming one that is gone.
+bool KvlMainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WinIdChange && m_hostsSignIn) {
+        auto& webServices = Ostrel::WebServicesUI::WebServicesUIManager::GetInstance();
+        if (webServices.HostApplicationWindow() == m_signInHost) {
+            m_signInHost = internalWinId();
+            webServices.SetHostApplicationWindow(m_signInHost);
+        }
+    }
+    return UiToolkit::MainWindow::event(event);
+}
+
+// A developer's aid, only with debugging switched on in the configuration.
+void KvlMainWindow::InstallUiDebugger()
+{
+    auto* debugger = new UiBase::QtUiDebugger(this);
+    auto* inspect = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
+    inspect->setObjectName(QStringLiteral("uiDebuggerShortcut"));
+    inspect->setContext(Qt::WindowShortcut);
+    inspect->setWhatsThis(
+        QCoreApplication::translate("Kvl::KvlMainWindow", "Show the class and name of the control under the mouse"));
+    connect(inspect, &QShortcut::activated, debugger, &UiBase::QtUiDebugger::DumpWidgetUnderMouse);
 }
 
 QByteArray KvlMainWindow::EncodePair(int first, int second)
@@ -354,8 +396,31 @@ QWidget* KvlMainWindow::menuBar()
 
 void KvlMainWindow::setMenuBar(QWidget* menuBar)
 {
+    auto* menu = qobject_cast<UiBase::MenuBuilder*>(menuBar);
+    HideUnaddressedHelpLinks(menu);
     if (UiToolkit::MainPanel* panel = GetMainPanel())
-        panel->Menu(qobject_cast<UiBase::MenuBuilder*>(menuBar));
+        panel->Menu(menu);
+}
+
+// The apps' help menus offer the forum and the learning resources; without a
+// configured address the entry would open nothing, so it is not shown, as
+// the welcome screen's link buttons are not.
+void KvlMainWindow::HideUnaddressedHelpLinks(UiBase::MenuBuilder* menu)
+{
+    if (menu == nullptr)
+        return;
+    const struct {
+        const Resource::Text* text;
+        const char* key;
+    } links[] = {{&Resource::String::FILE_MENU_ITEM_DISCUSSIONFORUM_TEXT, kForumKey},
+                 {&Resource::String::FILE_MENU_ITEM_LEARNINGRES_TEXT, kResourcesKey}};
+    for (const auto& link : links) {
+        const bool addressed = !ConfiguredWebAddress(QLatin1String(link.key)).isEmpty();
+        for (const QMenu* dropDown : menu->findChildren<QMenu*>())
+            for (QAction* action : dropDown->actions())
+                if (action->text() == *link.text)
+                    action->setVisible(addressed);
+    }
 }
 
 void KvlMainWindow::enableWorkspaceSwitching(bool enable)
@@ -481,6 +546,8 @@ void KvlMainWindow::closeEvent(QCloseEvent* event)
     }
     auto& services = ApplicationService::GetInstance();
     services.IsAppClosing(true);
+    // A restore of job states still going is given up.
+    services.GetTaskManager().CancelSyncStates();
     if (UiToolkit::MainPanel* panel = GetMainPanel())
         panel->SetVisible(false);
     while (m_container->count() > 0)

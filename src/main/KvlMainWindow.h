@@ -15,6 +15,10 @@ class QAction;
 class QLabel;
 class QMimeData;
 
+namespace Kvl::UiBase {
+class MenuBuilder;
+} // namespace Kvl::UiBase
+
 namespace Kvl::UiToolkit {
 class AboutBox;
 class MeshDocumentCheck;
@@ -114,6 +118,7 @@ public slots:
     void onEnableMainPanel(bool enable);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -128,12 +133,14 @@ private:
     // The open of a file checked once, for the message and for the editor.
     bool OpenChecked(const UiToolkit::MeshDocumentCheck& check);
     void BuildForm();
+    void InstallUiDebugger();
     void PlaceDefaultGeometry();
     void RestoreGeometry();
     void SaveGeometry();
     bool MayShutdown();
     // The one local file a drag carries when the editor can open it; empty otherwise.
     static QString SupportedDroppedFile(const QMimeData* data);
+    static void HideUnaddressedHelpLinks(UiBase::MenuBuilder* menu);
     void OpenConfiguredAddress(const QString& key);
     WelcomeContent ComposeWelcomeContent() const;
     QWidget* ComposeFeedbackResult(bool success) const;
@@ -146,6 +153,10 @@ private:
     bool m_firstShow = true;
     bool m_controlsVisible = true;
     bool m_welcomeConnected = false;
+    // The web services' sign-in window was given this window, under this id
+    // (0 while the native window is made again).
+    bool m_hostsSignIn = false;
+    WId m_signInHost = 0;
     QPointer<UiToolkit::AboutBox> m_aboutBox;
     QPointer<UiToolkit::AboutBox> m_shortcutKeysBox;
     QPointer<WelcomeScreen> m_welcomeScreen;

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QVBoxLayout>
 
 namespace Kvl::UiToolkit {
 
@@ -66,14 +67,26 @@ void SampleDatasetsDialog::BuildForm()
     resize(236, 306);
     setStyleSheet(QLatin1String(kDialogStyle));
 
+    // Nested as the form has them; a nested layout's default margins are none.
     auto* outer = new QGridLayout(this);
     outer->setObjectName(QStringLiteral("gridLayout_2"));
     outer->setSpacing(0);
     outer->setContentsMargins(3, 0, 3, 3);
+    auto* column = new QVBoxLayout();
+    column->setObjectName(QStringLiteral("verticalLayout"));
+    column->setSpacing(0);
+    column->setContentsMargins(0, 0, 0, 0);
+    outer->addLayout(column, 0, 0);
+    auto* inner = new QVBoxLayout();
+    inner->setObjectName(QStringLiteral("verticalLayout_2"));
+    inner->setSpacing(0);
+    inner->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(inner);
     auto* grid = new QGridLayout();
     grid->setObjectName(QStringLiteral("gridLayout"));
     grid->setSpacing(0);
-    outer->addLayout(grid, 0, 0);
+    grid->setContentsMargins(0, 0, 0, 0);
+    inner->addLayout(grid);
     for (int index = 0; index < SAMPLE_COUNT; ++index) {
         auto* button = new QPushButton(this);
         button->setObjectName(QStringLiteral("thumbnail_button_%1").arg(index + 1));
@@ -85,8 +98,7 @@ void SampleDatasetsDialog::BuildForm()
         button->setIcon(QIcon(QStringLiteral(":/resources/images/thumbnail_sample_%1.png").arg(index + 1)));
         button->setIconSize(kThumbnailSize);
         button->setToolTip(QCoreApplication::translate("SampleDatasetsDialog", kSampleTitles[index]));
-        // A sample is a link: without an address it is not offered.
-        button->setVisible(!ConfiguredWebAddress(SampleKey(index + 1)).isEmpty());
+        // Every sample is offered; one without an address does nothing when clicked.
         grid->addWidget(button, index / 3, (index % 3) * 2);
         m_buttons[index] = button;
     }

@@ -23,6 +23,7 @@ WelcomeScreen::WelcomeScreen(QWidget* parent, const WelcomeContent& content)
     // Connects the form's buttons to the slots and signals named after them.
     m_ui->setupUi(this);
     ShowPicture(QStringLiteral(":/resources/images/ws_welcome.png"), m_ui->welcome_picture);
+    ShowPicture(QStringLiteral(":/resources/images/ws_gettingstarted.png"), m_ui->getting_started_picture);
     ShowPicture(QStringLiteral(":/resources/images/ws_mousecontrols.png"), m_ui->mouse_controls_picture);
     m_ui->mouse_controls_text->setText(ControlsText(content.mouseControls));
     ShowLinks(content);

@@ -217,6 +217,34 @@ TEST_F(KelvraDisplayTest, ACloseVetoedByAnObserverKeepsTheWindow)
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
 }
 
+// With debugging switched on in the configuration, Ctrl+D names the control
+// under the mouse and its parent; without, it does nothing.
+TEST_F(KelvraDisplayTest, CtrlDInspectsTheControlUnderTheMouseOnlyWithDebugging)
+{
+    const ChildRun plain = Run("inspect");
+    ASSERT_TRUE(plain.finished);
+    EXPECT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    ASSERT_EQ(plain.said.value("inspectable"), "true");
+    EXPECT_EQ(plain.said.value("inspected"), QString());
+
+    QFile config(Path("kelvra.cfg"));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kelvra version=\"1\">\n"
+                 "  <apps></apps>\n  <debug/>\n  <log><folder>"
+                 + Path("logs").toUtf8() + "</folder><file>run.log</file><level>info</level></log>\n</kelvra>\n");
+    config.close();
+    const ChildRun debugging = Run("inspect");
+    ASSERT_TRUE(debugging.finished);
+    EXPECT_EQ(debugging.exitCode, 0) << debugging.err.toStdString();
+    ASSERT_EQ(debugging.said.value("undermouse"), "browse_button");
+    const QStringList lines = debugging.said.value("inspected").split('|');
+    ASSERT_EQ(lines.size(), 4) << debugging.said.value("inspected").toStdString();
+    EXPECT_TRUE(lines[0].startsWith("Class: ")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "Name: browse_button");
+    EXPECT_TRUE(lines[2].startsWith("Parent Class: ")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].startsWith("Parent Name: ")) << lines[3].toStdString();
+}
+
 TEST_F(KelvraDisplayTest, TheGeometryIsRestoredOnTheNextStart)
 {
     const ChildRun first = Run("place");

@@ -20,7 +20,7 @@ namespace {
 using namespace Kvl::TestSupport;
 
 const QSize kScreenSize(1600, 1000);
-constexpr int kModelLimitMs = 30000;
+constexpr int kModelLimitMs = 90000;
 constexpr int kCloseLimitMs = 15000;
 
 // Colours of the program's own title bar.

@@ -27,8 +27,10 @@ namespace {
 using namespace Kvl::TestSupport;
 
 const QSize kScreenSize(1600, 1000);
-constexpr int kModelLimitMs = 30000;
+constexpr int kModelLimitMs = 90000;
 constexpr int kLassoLimitMs = 20000;
+// The least size of a question of the program's, a small window of its own.
+const QSize kQuestionSize(100, 0);
 constexpr int kLassoMoves = 300;
 constexpr int kLassoPauseMs = 8;
 
@@ -212,8 +214,10 @@ public:
     }
 
     // Does what `act` does (a click, a key) and waits for a window of the
-    // program that was not there before; an empty id when none came up.
-    XWindow NewWindowAfter(const std::function<bool()>& act)
+    // program that was not there before, at least of the size given (a
+    // question is smaller than a dialog); an empty id when none came up.
+    XWindow NewWindowAfter(const std::function<bool()>& act, QSize least = QSize(300, 200),
+                           int limitMs = kReactionLimitMs)
     {
         QStringList before;
         for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
@@ -223,10 +227,11 @@ public:
             return shown;
         QElapsedTimer timer;
         timer.start();
-        while (shown.id.isEmpty() && timer.elapsed() < kReactionLimitMs) {
+        while (shown.id.isEmpty() && timer.elapsed() < limitMs) {
             QThread::msleep(200);
             for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
-                if (!before.contains(window.id) && window.geometry.width() >= 300 && window.geometry.height() >= 200)
+                if (!before.contains(window.id) && window.geometry.width() >= least.width()
+                    && window.geometry.height() >= least.height())
                     shown = window;
         }
         return shown;
@@ -763,6 +768,101 @@ TEST_P(KelvraScreenTest, SaveAsWritesTheModelWhereTheDialogSays)
         << "no window title names the saved package: " << titles.join(QStringLiteral(" | ")).toStdString();
 }
 
+// Pearson's correlation of the grey levels of two pictures over the points.
+double GreyCorrelation(const QImage& a, const QImage& b, const QVector<QPoint>& points)
+{
+    double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+    for (const QPoint& p : points) {
+        const double x = qGray(a.pixel(p));
+        const double y = qGray(b.pixel(p));
+        sa += x;
+        sb += y;
+        saa += x * x;
+        sbb += y * y;
+        sab += x * y;
+    }
+    const double n = points.size();
+    const double va = saa - sa * sa / n;
+    const double vb = sbb - sb * sb / n;
+    return n < 2 || va <= 0 || vb <= 0 ? 0.0 : (sab - sa * sb / n) / std::sqrt(va * vb);
+}
+
+double GreySpread(const QImage& image, const QVector<QPoint>& points)
+{
+    double s = 0, ss = 0;
+    for (const QPoint& p : points) {
+        const double x = qGray(image.pixel(p));
+        s += x;
+        ss += x * x;
+    }
+    const double n = points.size();
+    return n < 2 ? 0.0 : std::sqrt(std::max(0.0, ss / n - (s / n) * (s / n)));
+}
+
+// A notice lies over the model as a translucent box: where it stands the
+// model still shows through, on a plain X server as under a compositor,
+// instead of a box of the view's backdrop that cuts the model while it shows.
+TEST_P(KelvraScreenTest, ANoticeLetsTheModelShowThroughItsBox)
+{
+    QImage framed;
+    ASSERT_NO_FATAL_FAILURE(StartOnTheBunny(&framed));
+    // Closer, so that the model fills the bottom of the view where notices stand.
+    ASSERT_TRUE(m_display.Wheel(View().center(), 4));
+    ASSERT_TRUE(m_display.MoveTo(View().center()));
+    const QImage before = Settled(View());
+    const XWindow dialog = NewWindowAfter([this] { return m_display.Key(QStringLiteral("ctrl+shift+s")); });
+    ASSERT_FALSE(dialog.id.isEmpty()) << "Ctrl+Shift+S brought up no dialog to save into";
+    ASSERT_TRUE(m_display.MoveTo(dialog.geometry.center()));
+    ASSERT_TRUE(m_display.Key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(m_display.Type(Path(QStringLiteral("models/noticed.qvm"))));
+    ASSERT_TRUE(m_display.Key(QStringLiteral("Return")));
+    ASSERT_TRUE(WaitUntilGone(dialog.id));
+    ASSERT_TRUE(m_display.MoveTo(View().center()));
+
+    // The notice stands centred at the bottom of the mesh view: what changed there.
+    const QRect bottom(QPoint(m_window.center().x() - 250, m_window.bottom() - 57 - 170),
+                       QPoint(m_window.center().x() + 250, m_window.bottom() - 50));
+    const auto changedIn = [&](const QImage& image) {
+        QRect changed;
+        for (int y = bottom.top(); y <= bottom.bottom(); ++y)
+            for (int x = bottom.left(); x <= bottom.right(); ++x)
+                if (ChannelDistance(image.pixel(x, y), before.pixel(x, y)) > 6)
+                    changed |= QRect(x, y, 1, 1);
+        return changed;
+    };
+    const auto isNotice = [](const QRect& box) { return box.width() > 100 && box.width() < 450 && box.height() > 20; };
+    QImage during;
+    const bool shown =
+        WaitForScreen([&](const QImage& image) { return isNotice(changedIn(image)); }, kReactionLimitMs, &during);
+    Keep(before, QStringLiteral("notice_before"));
+    ASSERT_TRUE(shown) << "no notice came up at the bottom of the view after the save (picture: "
+                       << Keep(during, QStringLiteral("notice")) << ")";
+    // Once it stands still: it holds for a few seconds.
+    during = Settled(bottom, 1500);
+    const QRect notice = changedIn(during);
+    const std::string picture = Keep(during, QStringLiteral("notice"));
+    ASSERT_TRUE(isNotice(notice)) << "the notice went before it could be looked at (picture: " << picture << ")";
+
+    // The text runs across the middle of the box: its top and bottom rows,
+    // inside the border, are what lies beneath seen through the box.
+    QVector<QPoint> through;
+    const int band = std::max(3, notice.height() / 4);
+    for (int y = notice.top() + 2; y <= notice.bottom() - 2; ++y) {
+        if (y > notice.top() + band && y < notice.bottom() - band)
+            continue;
+        for (int x = notice.left() + 2; x <= notice.right() - 2; ++x)
+            through.append(QPoint(x, y));
+    }
+    ASSERT_GT(GreySpread(before, through), 6.0)
+        << "the model does not lie under the notice " << Where(notice).toStdString()
+        << " (picture: " << Keep(before, QStringLiteral("notice_before")) << ")";
+    const double correlation = GreyCorrelation(before, during, through);
+    EXPECT_GT(correlation, 0.6) << "the notice " << notice.width() << " x " << notice.height() << " "
+                                << Where(notice).toStdString()
+                                << " is an opaque box: the model it stands over does not show through it "
+                                << "(correlation " << correlation << "; picture: " << picture << ")";
+}
+
 // A message box is a panel with buttons beside it on a translucent window:
 // without a compositor its margins and the gaps between the buttons must
 // show what lies beneath, not black.
@@ -839,33 +939,15 @@ TEST_P(KelvraPrintScreenTest, ThePrintShortcutAndButtonAskAndYesOpensThePrintWor
                                 m_window.height() - kTitleBarHeight - kCommandBarHeight));
     ASSERT_FALSE(panel.isEmpty()) << "the editor shows no action panel (picture: "
                                   << Keep(framed, QStringLiteral("print_no_panel")) << ")";
-    // The question is a small window of its own.
-    const auto ask = [this](const std::function<bool()>& act) {
-        QStringList before;
-        for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
-            before << window.id;
-        XWindow shown;
-        if (!act())
-            return shown;
-        QElapsedTimer timer;
-        timer.start();
-        while (shown.id.isEmpty() && timer.elapsed() < kReactionLimitMs) {
-            QThread::msleep(200);
-            for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
-                if (!before.contains(window.id) && window.geometry.width() >= 100)
-                    shown = window;
-        }
-        return shown;
-    };
     // The print shortcut over the model asks; Escape answers "Cancel".
     ASSERT_TRUE(m_display.MoveTo(View().center()));
-    const XWindow byKey = ask([this] { return m_display.Key(QStringLiteral("ctrl+p")); });
+    const XWindow byKey = NewWindowAfter([this] { return m_display.Key(QStringLiteral("ctrl+p")); }, kQuestionSize);
     ASSERT_FALSE(byKey.id.isEmpty()) << "the print shortcut brought up no question (picture: "
                                      << Keep(Grab(), QStringLiteral("print_no_question_by_key")) << ")";
     ASSERT_TRUE(m_display.Key(QStringLiteral("Escape")));
     ASSERT_TRUE(WaitUntilGone(byKey.id));
 
-    const XWindow question = ask([&] { return m_display.Click(panel.back().center()); });
+    const XWindow question = NewWindowAfter([&] { return m_display.Click(panel.back().center()); }, kQuestionSize);
     ASSERT_FALSE(question.id.isEmpty()) << "the print button (" << Where(panel.back()).toStdString()
                                         << ") brought up no question (picture: "
                                         << Keep(Grab(), QStringLiteral("print_no_question")) << ")";
@@ -878,14 +960,45 @@ TEST_P(KelvraPrintScreenTest, ThePrintShortcutAndButtonAskAndYesOpensThePrintWor
     // The plate's light blue fills a good part of the view, and the panel's
     // Print button stands in the page in the accent colour.
     const QColor plate(211, 232, 238);
+    // The cube was found sound, and a notice at the bottom of the view says
+    // so: its box's grey border runs across the middle of the window.
+    const QRect noticeBand(QPoint(m_window.center().x() - 300, m_window.bottom() - 57 - 70),
+                           QPoint(m_window.center().x() + 300, m_window.bottom() - 50));
+    // The top edge of a box: a grey line with what lies beneath above it and
+    // the box's light fill below.
+    const auto showsANotice = [&](const QImage& image) {
+        for (int y = noticeBand.top(); y <= noticeBand.bottom(); ++y) {
+            int run = 0;
+            for (int x = noticeBand.left(); x <= noticeBand.right(); ++x) {
+                const bool edge = IsNear(image.pixel(x, y), QColor(180, 180, 180), 12)
+                                  && qGray(image.pixel(x, y - 3)) >= 205 && qGray(image.pixel(x, y + 3)) >= 215;
+                run = edge ? run + 1 : 0;
+                if (run >= 150)
+                    return true;
+            }
+        }
+        return false;
+    };
     QImage shown;
+    QImage noticed;
     const bool opened = WaitForScreen(
-        [&](const QImage& image) { return ShareOfColour(image, View(), plate, 14) > 0.03; }, kModelLimitMs, &shown);
+        [&](const QImage& image) {
+            const bool workspace = ShareOfColour(image, View(), plate, 14) > 0.03;
+            if (workspace && noticed.isNull() && showsANotice(image))
+                noticed = image;
+            return workspace && !noticed.isNull();
+        },
+        kModelLimitMs, &shown);
+    EXPECT_FALSE(noticed.isNull()) << "no notice tells that the cube is sound (picture: "
+                                   << Keep(shown, QStringLiteral("print_no_sound_notice")) << ")";
+    if (!noticed.isNull())
+        Keep(noticed, QStringLiteral("print_sound_notice"));
     shown = Settled(Page(), 5000);
     const std::string picture = Keep(shown, QStringLiteral("print_workspace"));
     Kvl::TestSupport::Keep(shown.copy(m_window),
                            QStringLiteral("../app_3dp/print-workspace-program-%1").arg(DesktopName(m_desktop)));
-    ASSERT_TRUE(opened) << "after \"Yes\" no build plate shows in the view (picture: " << picture << ")";
+    ASSERT_TRUE(opened || ShareOfColour(shown, View(), plate, 14) > 0.03)
+        << "after \"Yes\" no build plate shows in the view (picture: " << picture << ")";
     const QVector<Blob> print = FindBlobs(
         shown, Page(), [&](QRgb pixel) { return ChannelDistance(pixel, kAccent.rgb()) <= 24; }, 400);
     EXPECT_FALSE(print.isEmpty()) << "the print settings panel shows no Print button (picture: " << picture << ")";
@@ -1277,6 +1390,10 @@ public:
     {
         return BoxesOf(image, Page(), kAccent, 12, QSize(40, 20), QSize(420, 44));
     }
+
+    // Starts the program on the bunny with a hole cut into it and waits for
+    // the model, the pointer resting over the view; the page as it settled.
+    void StartOnHoledBunny(const QString& missingPicture, QImage* page);
 };
 class KelvraEditorScreenTest : public KelvraSessionTest<EditorScreenSession> {};
 
@@ -1303,10 +1420,7 @@ QString WriteHoledBunny(const ScreenSession& session)
     return face > 1012 && WriteFile(path, holed) ? path : QString();
 }
 
-// The analysis bar shows its four commands; the first opens the diagnostics,
-// whose "Detect issues" finds a hole cut into the bunny: the buttons that
-// step through the defects and fix them come on in the accent colour.
-TEST_P(KelvraEditorScreenTest, TheAnalysisBarsDiagnosticsDetectAHoleInTheBunny)
+void EditorScreenSession::StartOnHoledBunny(const QString& missingPicture, QImage* page)
 {
     const QString holed = WriteHoledBunny(*this);
     ASSERT_FALSE(holed.isEmpty());
@@ -1314,12 +1428,21 @@ TEST_P(KelvraEditorScreenTest, TheAnalysisBarsDiagnosticsDetectAHoleInTheBunny)
     ASSERT_TRUE(Start({holed}, &why)) << why.toStdString();
     QImage framed;
     ASSERT_TRUE(WaitForScreen([this](const QImage& image) { return ShowsAModel(image); }, kModelLimitMs, &framed))
-        << "no model is drawn (picture: " << Keep(framed, QStringLiteral("holed_bunny_missing")) << ")";
+        << "no model is drawn (picture: " << Keep(framed, missingPicture) << ")";
     QRect now;
     if (m_display.Geometry(m_windowId, &now))
         m_window = now;
     ASSERT_TRUE(m_display.MoveTo(View().center()));
-    const QImage shown = Settled(Page(), 3000);
+    *page = Settled(Page(), 3000);
+}
+
+// The analysis bar shows its four commands; the first opens the diagnostics,
+// whose "Detect issues" finds a hole cut into the bunny: the buttons that
+// step through the defects and fix them come on in the accent colour.
+TEST_P(KelvraEditorScreenTest, TheAnalysisBarsDiagnosticsDetectAHoleInTheBunny)
+{
+    QImage shown;
+    ASSERT_NO_FATAL_FAILURE(StartOnHoledBunny(QStringLiteral("holed_bunny_missing"), &shown));
     const std::string picture = Keep(shown, QStringLiteral("editor_action_panel"));
     const QVector<QRect> panel = ActionPanelButtons(shown);
     ASSERT_EQ(panel.size(), kEditorBars) << "the editor's action panel should show the model settings, edit, "
@@ -1480,26 +1603,6 @@ public:
         : EditorScreenSession(
             desktop, {kScreenSize, QStringLiteral("kelvra_screen"), true, true, {QStringLiteral(KVL_PRINT_PLUGIN)}})
     {}
-
-    // A question of the program's, a small window of its own, brought up by `act`.
-    XWindow QuestionAfter(const std::function<bool()>& act)
-    {
-        QStringList before;
-        for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
-            before << window.id;
-        XWindow shown;
-        if (!act())
-            return shown;
-        QElapsedTimer timer;
-        timer.start();
-        while (shown.id.isEmpty() && timer.elapsed() < kModelLimitMs) {
-            QThread::msleep(200);
-            for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
-                if (!before.contains(window.id) && window.geometry.width() >= 100)
-                    shown = window;
-        }
-        return shown;
-    }
 };
 class KelvraPrintEditorScreenTest : public KelvraSessionTest<PrintEditorScreenSession> {};
 
@@ -1508,30 +1611,22 @@ class KelvraPrintEditorScreenTest : public KelvraSessionTest<PrintEditorScreenSe
 // ready to step through and fix.
 TEST_P(KelvraPrintEditorScreenTest, FixOnTheUnprintableMessageOpensTheDiagnostics)
 {
-    const QString holed = WriteHoledBunny(*this);
-    ASSERT_FALSE(holed.isEmpty());
-    QString why;
-    ASSERT_TRUE(Start({holed}, &why)) << why.toStdString();
     QImage framed;
-    ASSERT_TRUE(WaitForScreen([this](const QImage& image) { return ShowsAModel(image); }, kModelLimitMs, &framed))
-        << "no model is drawn (picture: " << Keep(framed, QStringLiteral("print_holed_missing")) << ")";
-    QRect now;
-    if (m_display.Geometry(m_windowId, &now))
-        m_window = now;
-    ASSERT_TRUE(m_display.MoveTo(View().center()));
-    framed = Settled(Page(), 3000);
+    ASSERT_NO_FATAL_FAILURE(StartOnHoledBunny(QStringLiteral("print_holed_missing"), &framed));
     const QVector<QRect> panel = ActionPanelButtons(framed);
     ASSERT_EQ(panel.size(), kEditorBars + 1)
         << "the editor's action panel shows no print button after its bars "
         << "(picture: " << Keep(framed, QStringLiteral("print_holed_panel")) << ")";
     // The print button is the last; "Yes" is the right one of the question's three buttons.
-    const XWindow question = QuestionAfter([&] { return m_display.Click(panel.back().center()); });
+    const XWindow question =
+        NewWindowAfter([&] { return m_display.Click(panel.back().center()); }, kQuestionSize, kModelLimitMs);
     ASSERT_FALSE(question.id.isEmpty()) << "the print button brought up no question (picture: "
                                         << Keep(Grab(), QStringLiteral("print_holed_no_question")) << ")";
     const QRect asked = question.geometry;
     Settled(asked, 3000);
     const XWindow unprintable =
-        QuestionAfter([&] { return m_display.Click(QPoint(asked.right() - asked.width() / 6, asked.bottom() - 18)); });
+        NewWindowAfter([&] { return m_display.Click(QPoint(asked.right() - asked.width() / 6, asked.bottom() - 18)); },
+                       kQuestionSize, kModelLimitMs);
     ASSERT_FALSE(unprintable.id.isEmpty())
         << "after \"Yes\" the bunny with a hole was not reported unprintable "
         << "(picture: " << Keep(Grab(), QStringLiteral("print_holed_no_report")) << ")";

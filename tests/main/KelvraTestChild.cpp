@@ -8,8 +8,10 @@
 #include <ui_toolkit/stack/StackedWidget.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -50,6 +52,13 @@ void KeepPicture(KvlMainWindow& window)
     Say(QStringLiteral("picture"), picture.save(path) ? path : QString());
 }
 
+// The dashboard's own: a flyout of the editor has a browse button too.
+QWidget* DashboardOpenButton(KvlMainWindow& window)
+{
+    QWidget* dashboard = window.Pages()->widget(KvlMainWindow::DASHBOARD_PAGE);
+    return dashboard != nullptr ? dashboard->findChild<QWidget*>(QStringLiteral("browse_button")) : nullptr;
+}
+
 void ReportWindow(KvlMainWindow& window)
 {
     Kvl::UiToolkit::StackedWidget* pages = window.Pages();
@@ -62,9 +71,11 @@ void ReportWindow(KvlMainWindow& window)
         return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     };
     Say(QStringLiteral("geometry"), rectText(window.geometry()));
-    // Where the dashboard's Open button stands in the window, for the picture.
-    if (const QWidget* open = window.findChild<QWidget*>(QStringLiteral("browse_button")); open && open->isVisible())
-        Say(QStringLiteral("openbutton"), rectText(QRect(open->mapTo(&window, QPoint(0, 0)), open->size())));
+    // Where the dashboard's Open button stands in the window, for the picture;
+    // the editor's hidden panels have browse buttons of their own.
+    for (const QWidget* open : window.findChildren<QWidget*>(QStringLiteral("browse_button")))
+        if (open->isVisible())
+            Say(QStringLiteral("openbutton"), rectText(QRect(open->mapTo(&window, QPoint(0, 0)), open->size())));
 }
 
 Kvl::UiBase::TaskDialog* ShownTaskDialog()
@@ -95,6 +106,41 @@ void AnswerMessages()
         (void)QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 2000);
     }
     Say(QStringLiteral("messages"), count);
+}
+
+// Ctrl+D with the mouse over the dashboard's Open button: says what the
+// inspector's box shows ("inspected", its lines joined by '|'; empty when
+// none came) and closes it.
+void Inspect(KvlMainWindow& window)
+{
+    QWidget* open = DashboardOpenButton(window);
+    Say(QStringLiteral("inspectable"), open != nullptr && open->isVisible());
+    if (open == nullptr)
+        return;
+    // No window manager need run: the window is made the active one itself.
+    QApplication::setActiveWindow(&window);
+    window.activateWindow();
+    (void)QTest::qWaitForWindowActive(&window, 3000);
+    QCursor::setPos(open->mapToGlobal(open->rect().center()));
+    (void)QTest::qWaitFor([&] { return QApplication::widgetAt(QCursor::pos()) == open; }, 3000);
+    const QWidget* under = QApplication::widgetAt(QCursor::pos());
+    Say(QStringLiteral("undermouse"), under != nullptr ? under->objectName() : QString());
+    QString text;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&text] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
+                text = box->text();
+                box->reject();
+            }
+    });
+    poll.start();
+    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &window, Qt::Key_D,
+                    Qt::ControlModifier);
+    QTest::qWait(500);
+    poll.stop();
+    Say(QStringLiteral("inspected"), text.replace(QLatin1Char('\n'), QLatin1Char('|')));
 }
 
 void Play(const QByteArray& scenario, KvlMainWindow& window)
@@ -131,6 +177,8 @@ void Play(const QByteArray& scenario, KvlMainWindow& window)
         ReportWindow(window);
     } else if (scenario == "report") {
         ReportWindow(window);
+    } else if (scenario == "inspect") {
+        Inspect(window);
     } else if (scenario == "crash") {
         // From inside event delivery, as a real fault would come.
         QTimer::singleShot(0, [] { std::raise(SIGSEGV); });

@@ -1,6 +1,9 @@
 #include "MainTestServices.h"
 
+#include <Mavix/Core/Dispatch.h>
+#include <Ostrel/WebServicesUI/WebServicesUIManager.h>
 #include <app_service/service/ApplicationService.h>
+#include <app_service/service/ITaskManager.h>
 #include <app_service/service/ShutdownProtocol.h>
 #include <common_res/String.h>
 #include <common_util/ConfigKeys.h>
@@ -8,6 +11,12 @@
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/command/CommandGroup.h>
 #include <ui_base/dialog/TaskDialog.h>
+#include <ui_base/menu/AppMenuItemSpecifier.h>
+#include <ui_base/menu/MenuBuilder.h>
+#include <ui_base/toolkit/QtUiDebugger.h>
+#include <ui_base/view/BaseView.h>
+#include <ui_base/view/BaseViewController.h>
+#include <ui_toolkit/actionpanel/ActionPanelVC.h>
 #include <ui_toolkit/frame/MainPanel.h>
 #include <ui_toolkit/frame/MoveBar.h>
 #include <ui_toolkit/frame/SystemButtons.h>
@@ -25,13 +34,18 @@
 #include <QFile>
 #include <QLabel>
 #include <QMap>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QShortcut>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <KvlMainWindow.h>
 #include <SampleDatasetsDialog.h>
@@ -140,6 +154,34 @@ TEST_F(KvlMainWindowTest, TheServicesLoseTheWindowWithIt)
     EXPECT_EQ(Kvl::Services::ApplicationService::GetInstance().getDelegate(), nullptr);
 }
 
+// The sign-in window of the web services opens over the main window, in
+// English; a window that is gone is no longer named to it.
+TEST_F(KvlMainWindowTest, TheSignInWindowIsHostedByTheWindowInEnglish)
+{
+    auto& webServices = Ostrel::WebServicesUI::WebServicesUIManager::GetInstance();
+    EXPECT_NE(window->internalWinId(), WId(0));
+    EXPECT_EQ(webServices.HostApplicationWindow(), window->winId());
+    EXPECT_EQ(webServices.CurrentLocale(), QByteArray("en-US"));
+    // Other flags make the native window again; the id given is the window's.
+    window->show();
+    QApplication::processEvents();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(webServices.HostApplicationWindow(), window->winId());
+    window.reset();
+    EXPECT_EQ(webServices.HostApplicationWindow(), WId(0));
+}
+
+// The interface inspector is a developer's aid: without debugging in the
+// configuration Ctrl+D is bound to nothing of the window's.
+TEST_F(KvlMainWindowTest, WithoutDebuggingCtrlDInspectsNothing)
+{
+    for (const QShortcut* shortcut : window->findChildren<QShortcut*>())
+        EXPECT_NE(shortcut->key(), QKeySequence(Qt::CTRL | Qt::Key_D)) << shortcut->objectName().toStdString();
+    EXPECT_TRUE(window->findChildren<Kvl::UiBase::QtUiDebugger*>().isEmpty());
+}
+
 TEST_F(KvlMainWindowTest, ACloseVetoedByAnObserverKeepsTheWindowItsPagesAndTheSettings)
 {
     auto no = std::make_shared<Answer>(false);
@@ -147,7 +189,10 @@ TEST_F(KvlMainWindowTest, ACloseVetoedByAnObserverKeepsTheWindowItsPagesAndTheSe
     window->addShutdownProtocolDelegate(yes);
     window->addShutdownProtocolDelegate(no);
     window->show();
+    QSignalSpy restoreCancelled(&Kvl::Services::ApplicationService::GetInstance().GetTaskManager(),
+                                &Kvl::Services::ITaskManager::SyncStatesCanceled);
     EXPECT_FALSE(window->close());
+    EXPECT_EQ(restoreCancelled.count(), 0) << "a vetoed close gives up nothing";
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->Pages()->count(), 2);
     EXPECT_FALSE(GeneralHas("Pos"));
@@ -157,6 +202,7 @@ TEST_F(KvlMainWindowTest, ACloseVetoedByAnObserverKeepsTheWindowItsPagesAndTheSe
     window->removeShutdownProtocolDelegate(no);
     EXPECT_TRUE(window->close());
     EXPECT_EQ(yes->asked, 2);
+    EXPECT_EQ(restoreCancelled.count(), 1) << "the close gives up a restore of job states";
     EXPECT_TRUE(GeneralHas("Pos"));
     EXPECT_TRUE(GeneralHas("Size"));
     EXPECT_TRUE(GeneralHas("WindowState"));
@@ -335,6 +381,45 @@ TEST_F(KvlMainWindowTest, ASupportedFileOpensInTheEditor)
     EXPECT_NE(window->Editor()->getScene3D(), nullptr);
 }
 
+// A model made on this workstation opens in the editor while the creation
+// page still stands over the dashboard; the page goes afterwards. The title
+// bar then still shows the editor's tabs, "Editor" highlighted, and not the
+// dashboard's, which the page's going once brought back over the editor.
+TEST_F(KvlMainWindowTest, AModelOpenedFromAPageOverTheDashboardShowsTheEditorTabHighlighted)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto* dashboardView = qobject_cast<Kvl::UiBase::BaseView*>(window->Pages()->widget(KvlMainWindow::DASHBOARD_PAGE));
+    ASSERT_NE(dashboardView, nullptr);
+    Kvl::UiBase::BaseViewController* dashboard = dashboardView->getViewController();
+    ASSERT_NE(dashboard, nullptr);
+    auto* page = new Kvl::UiToolkit::ActionPanelVC(); // its view owns it
+    page->setBackButton(true);
+    ASSERT_TRUE(dashboard->presentViewController(page, Kvl::UiBase::ETransitionDirection_None));
+    ASSERT_TRUE(Mavix::Core::Testing::drainMainQueue(5000));
+
+    ASSERT_TRUE(window->showEditorView());
+    ASSERT_TRUE(window->openFile(Kvl::TestSupport::MainServicesEnvironment::BunnyCopy()));
+    WaitForIdleEditor(*window);
+    ASSERT_TRUE(page->dismissViewController());
+    ASSERT_TRUE(Mavix::Core::Testing::drainMainQueue(5000));
+    QTest::qWait(100);
+    ASSERT_TRUE(Mavix::Core::Testing::drainMainQueue(5000));
+
+    EXPECT_EQ(window->Pages()->currentIndex(), KvlMainWindow::EDITOR_PAGE);
+    Kvl::UiBase::MenuBuilder* menu = window->GetMainPanel()->Menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_STREQ(menu->metaObject()->className(), "Kvl::AppEdit::EditMenu") << "the dashboard's tabs are shown";
+    const QSharedPointer<QToolButton> editor = menu->GetMenuBarItem(Kvl::Resource::String::MESHEDITOR_WORKSPACE_TEXT);
+    ASSERT_FALSE(editor.isNull());
+    ASSERT_TRUE(editor->isVisible());
+    // Judged by its pixels: the current workspace's tab is filled blue.
+    const QImage tab = editor->grab().toImage();
+    const QColor fill = tab.pixelColor(2, tab.height() / 2);
+    EXPECT_LE(std::abs(fill.red() - 0) + std::abs(fill.green() - 113) + std::abs(fill.blue() - 188), 24)
+        << "the Editor tab is drawn " << fill.name().toStdString() << ", not highlighted";
+}
+
 void Drop(QWidget& target, const QList<QUrl>& urls, bool& enterAccepted, bool& dropAccepted)
 {
     QMimeData data;
@@ -426,8 +511,9 @@ TEST_F(KvlMainWindowTest, TheEditorsMouseControlsAreTheOnesThePagesTeach)
     QMap<QString, QString> actions;
     for (const Kvl::UiToolkit::ControlLine& line : mouse)
         actions.insert(line.input, line.action);
-    EXPECT_TRUE(actions.value("Left drag").startsWith("Walk and turn (first-person navigation)"))
-        << actions.value("Left drag").toStdString();
+    // The window selection starts checked: once a model is open a left drag
+    // selects. The pages once taught walking, read before a model was open.
+    EXPECT_EQ(actions.value("Left drag"), "Select inside the dragged rectangle");
     EXPECT_EQ(actions.value("Right drag"), "Orbit about the point under the cursor");
     EXPECT_EQ(actions.value("Middle drag"), "Pan");
     EXPECT_EQ(actions.value("Wheel"), "Zoom towards the cursor");
@@ -436,6 +522,45 @@ TEST_F(KvlMainWindowTest, TheEditorsMouseControlsAreTheOnesThePagesTeach)
         held.append(line.input + ": " + line.action);
     EXPECT_EQ(held, (QStringList{"C held + left drag: Orbit about the point under the cursor",
                                  "X held + left drag: Pan", "Z held + left drag: Zoom towards the cursor"}));
+}
+
+// README's "Using it" says what a left drag does as the pages do.
+TEST_F(KvlMainWindowTest, TheReadmeTellsTheLeftDragAsTheEditorDoesIt)
+{
+    QFile readme(QStringLiteral(KVL_README));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text)) << KVL_README;
+    const QString text = QString::fromUtf8(readme.readAll()).simplified();
+    EXPECT_FALSE(text.contains("by default the left button walks")) << "README still teaches walking";
+    EXPECT_TRUE(text.contains("by default a left drag selects the faces inside the dragged rectangle"));
+}
+
+// Tool tips once spelt keys three ways ("CTRL + Z", "Ctrl + Mouse Wheel",
+// "Shift"): every tip of the editor's commands spells them as the shortcut
+// page does, "Ctrl+Z", "Shift+Del", a held key as "Z held + left drag".
+TEST_F(KvlMainWindowTest, EveryToolTipSpellsItsKeysAsTheShortcutPageDoes)
+{
+    const QRegularExpression shouted(QStringLiteral("\\b(CTRL|SHIFT|ALT|DEL|HOME|END|ESC)\\b"));
+    const QRegularExpression spaced(QStringLiteral("\\b(Ctrl|Shift|Alt) \\+"));
+    const QRegularExpression click(QStringLiteral("Left Click|Mouse Wheel"));
+    QVector<Kvl::UiBase::CommandBase*> pending;
+    for (const auto& entry : window->Editor()->commandBagCopy())
+        pending.append(entry.second.get());
+    int tips = 0;
+    while (!pending.isEmpty()) {
+        Kvl::UiBase::CommandBase* command = pending.takeLast();
+        if (auto* group = qobject_cast<Kvl::UiBase::CommandGroup*>(command))
+            for (const auto& entry : group->commandBag())
+                pending.append(entry.second.get());
+        const int at = command->toolTip().indexOf(QLatin1String("Shortcut:"));
+        if (at < 0)
+            continue;
+        ++tips;
+        const QString keys = command->toolTip().mid(at);
+        EXPECT_FALSE(keys.contains(shouted)) << command->commandId().toStdString() << ": " << keys.toStdString();
+        EXPECT_FALSE(keys.contains(spaced)) << command->commandId().toStdString() << ": " << keys.toStdString();
+        EXPECT_FALSE(keys.contains(click)) << command->commandId().toStdString() << ": " << keys.toStdString();
+    }
+    EXPECT_GT(tips, 10);
 }
 
 // The page once taught "F5 fits" and "left drag orbits".
@@ -474,6 +599,42 @@ TEST_F(KvlMainWindowTest, TheShortcutPageListsEveryRegisteredShortcutAsItWorks)
                 << key.toString().toStdString() << " of " << command->commandId().toStdString();
         }
     }
+}
+
+// An app's help menu given to the window shows the forum and the learning
+// resources only with an address: the test configuration holds one for the
+// resources only.
+TEST_F(KvlMainWindowTest, HelpMenuLinksWithoutAnAddressAreHidden)
+{
+    auto* menu = new Kvl::UiBase::MenuBuilder(QStringLiteral("help test"), window.get(), window.get(),
+                                              Qt::ToolButtonIconOnly, false);
+    const QString title = Kvl::Resource::String::HELP_MENU_TITLE;
+    ASSERT_TRUE(menu->AddMenuBarItem(title));
+    QList<Kvl::UiBase::AppMenuItemSpecifier> entries;
+    for (const QString& text : {QString(Kvl::Resource::String::FILE_MENU_ITEM_DISCUSSIONFORUM_TEXT),
+                                QString(Kvl::Resource::String::FILE_MENU_ITEM_LEARNINGRES_TEXT),
+                                QString(Kvl::Resource::String::FILE_MENU_ITEM_ABOUT_TEXT)}) {
+        Kvl::UiBase::AppMenuItemSpecifier entry;
+        entry.text = text;
+        entries.append(entry);
+    }
+    ASSERT_TRUE(menu->AddDropDownMenu(title, entries));
+    menu->Start();
+    window->setMenuBar(menu);
+    const auto entry = [menu](const QString& text) -> QAction* {
+        for (const QMenu* dropDown : menu->findChildren<QMenu*>())
+            for (QAction* action : dropDown->actions())
+                if (action->text() == text)
+                    return action;
+        return nullptr;
+    };
+    QAction* forum = entry(Kvl::Resource::String::FILE_MENU_ITEM_DISCUSSIONFORUM_TEXT);
+    QAction* resources = entry(Kvl::Resource::String::FILE_MENU_ITEM_LEARNINGRES_TEXT);
+    QAction* about = entry(Kvl::Resource::String::FILE_MENU_ITEM_ABOUT_TEXT);
+    ASSERT_TRUE(forum != nullptr && resources != nullptr && about != nullptr);
+    EXPECT_FALSE(forum->isVisible()) << "the forum entry shows without an address";
+    EXPECT_TRUE(resources->isVisible());
+    EXPECT_TRUE(about->isVisible());
 }
 
 TEST_F(KvlMainWindowTest, TheWelcomeScreenTeachesTheEditorsMouseControlsAndOnlyLinksWithAnAddress)
@@ -595,12 +756,51 @@ TEST_F(LinksTest, ASampleOpensItsAddressOnlyWhenItIsAnHttpsAddress)
     ASSERT_EQ(recorder.opened.size(), 1);
     EXPECT_EQ(recorder.opened.front(), QUrl(QStringLiteral("https://samples.kelvra.example/eagle")));
     EXPECT_TRUE(samples.isVisible());
-    // Only the sample with an address is offered.
+    // Every sample is offered, with or without an address, at its size.
     for (int number = 1; number <= Kvl::UiToolkit::SampleDatasetsDialog::SAMPLE_COUNT; ++number) {
         EXPECT_EQ(samples.ThumbnailButton(number)->size(), QSize(70, 100));
-        EXPECT_EQ(samples.ThumbnailButton(number)->isVisible(), number == 1) << number;
+        EXPECT_TRUE(samples.ThumbnailButton(number)->isVisible()) << number;
     }
     EXPECT_EQ(samples.ThumbnailButton(9)->toolTip(), QStringLiteral("Laughing Figure"));
+}
+
+// A sample without an address is shown like the others; clicking it, as
+// often as one likes, opens nothing, shows nothing and leaves the dialog
+// open. The thumbnails keep their size whatever the dialog's.
+TEST_F(LinksTest, ASampleWithoutAnAddressIsShownAndDoesNothing)
+{
+    window->show();
+    Kvl::UiToolkit::SampleDatasetsDialog samples(window.get());
+    samples.show();
+    QApplication::processEvents();
+    const QWidgetList before = QApplication::topLevelWidgets();
+    for (int number : {3, 4, 5, 6, 7, 8, 9}) {
+        QPushButton* button = samples.ThumbnailButton(number);
+        ASSERT_TRUE(button->isVisible()) << number;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(recorder.opened.isEmpty());
+    EXPECT_TRUE(samples.isVisible());
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_TRUE(before.contains(widget) || !widget->isVisible()) << widget->metaObject()->className();
+    // Three rows of three, the columns 10 pixels apart.
+    const auto at = [&](int number) { return samples.ThumbnailButton(number)->geometry(); };
+    for (int row = 0; row < 3; ++row)
+        for (int column = 1; column < 3; ++column) {
+            const int number = row * 3 + column;
+            EXPECT_EQ(at(number + 1).y(), at(number).y()) << number;
+            EXPECT_GE(at(number + 1).left() - at(number).right() - 1, 10) << number;
+        }
+    EXPECT_GE(at(4).top(), at(1).bottom());
+    EXPECT_GE(at(7).top(), at(4).bottom());
+    for (const QSize size : {QSize(600, 700), QSize(120, 150)}) {
+        samples.resize(size);
+        QApplication::processEvents();
+        for (int number = 1; number <= Kvl::UiToolkit::SampleDatasetsDialog::SAMPLE_COUNT; ++number)
+            EXPECT_EQ(samples.ThumbnailButton(number)->size(), QSize(70, 100)) << number;
+    }
 }
 
 // The outcome of a feedback post used to be composed and never shown.

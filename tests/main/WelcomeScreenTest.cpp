@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -217,6 +219,45 @@ TEST_F(WelcomeScreenTest, EveryTabLiesWithinTheDialog)
         EXPECT_TRUE(bar->rect().contains(bar->tabRect(index))) << index;
     }
     EXPECT_TRUE(screen.rect().contains(QRect(screen.Tabs()->mapTo(&screen, QPoint()), screen.Tabs()->size())));
+}
+
+// The getting-started page: the links in a column on the left, its picture
+// in a column of its own 15 pixels to their right, drawn on the page.
+TEST_F(WelcomeScreenTest, TheGettingStartedPageShowsItsPictureRightOfTheLinks)
+{
+    WelcomeScreen screen(nullptr, AllLinks());
+    screen.show();
+    screen.Tabs()->setCurrentIndex(1);
+    QApplication::processEvents();
+    auto* picture = screen.findChild<QLabel*>(QStringLiteral("getting_started_picture"));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(picture->isVisible());
+    const QPixmap shown = picture->pixmap(Qt::ReturnByValue);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.size() / shown.devicePixelRatio(), QSize(420, 270));
+    QWidget* page = screen.Tabs()->currentWidget();
+    ASSERT_EQ(page->objectName(), QStringLiteral("getting_started_tab"));
+    const QRect pictureArea(picture->mapTo(page, QPoint()), picture->size());
+    EXPECT_TRUE(page->rect().contains(pictureArea));
+    for (const char* name : {"resources_button", "videos_button", "forum_button"}) {
+        auto* button = screen.findChild<QPushButton*>(QLatin1String(name));
+        const QRect area(button->mapTo(page, QPoint()), button->size());
+        EXPECT_GE(pictureArea.left() - area.right() - 1, 15) << name;
+        EXPECT_GT(area.width(), button->fontMetrics().horizontalAdvance(button->text().remove('&'))) << name;
+    }
+    // On the page as drawn: the picture's blue in its column, none under the links.
+    const QImage drawn = page->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto blue = [&](const QRect& area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = drawn.pixelColor(x, y);
+                count += c.blue() > c.red() + 80 && c.blue() > 140 ? 1 : 0; // not the links' teal
+            }
+        return count;
+    };
+    EXPECT_GT(blue(pictureArea), pictureArea.width() * pictureArea.height() / 5);
+    EXPECT_EQ(blue(QRect(0, 0, pictureArea.left() - 15, page->height())), 0);
 }
 
 TEST_F(WelcomeScreenTest, TheMouseControlsPageListsTheControlsItIsGiven)

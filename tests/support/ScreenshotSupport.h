@@ -18,6 +18,7 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdlib>
 
@@ -49,9 +50,30 @@ inline void Keep(const QImage& image, const QString& name)
     EXPECT_TRUE(image.save(path)) << "could not save the picture " << path.toStdString();
 }
 
+// Runs the event loop until a shown top-level window is on the screen and its
+// size has stopped changing, or a few seconds passed: a busy display maps and
+// lays out a window later than an idle one.
+inline void WaitUntilSettled(QWidget& widget)
+{
+    QWidget* window = widget.window();
+    if (!window->isVisible())
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    QSize last = widget.size();
+    int steady = 0;
+    while (waited.elapsed() < 5000 && steady < 3) {
+        Pump(20);
+        const bool exposed = window->windowHandle() != nullptr && window->windowHandle()->isExposed();
+        steady = exposed && widget.size() == last ? steady + 1 : 0;
+        last = widget.size();
+    }
+}
+
 // Grabs the widget once the display settled, keeps the picture and hands it back.
 inline QImage Shoot(QWidget& widget, const QString& name)
 {
+    WaitUntilSettled(widget);
     Pump(50);
     QImage image = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     Keep(image, name);

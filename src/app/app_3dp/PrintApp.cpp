@@ -4,6 +4,7 @@
 
 #include <Hwx/Graphics/QVMRenderNode.h>
 #include <Mavix/Core/Dispatch.h>
+#include <Mavix/Core/WorkThenMain.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <app_edit/EditableMeshVC.h>
 #include <app_service/service/ApplicationService.h>
@@ -34,6 +35,7 @@ namespace {
 
 constexpr int kActionRank = 6;
 constexpr int kPrintCommandRank = 5;
+constexpr int kSoundNoticeMs = 4000;
 // The repair button of the unprintable message, in every language.
 const char* const kFixButtonText = "Fix";
 
@@ -49,9 +51,10 @@ PrintApp::EAnswer AskUser(QWidget* parent, PrintApp::EQuestion question)
     }
     using namespace Kvl::UiToolkit;
     if (question == PrintApp::EQuestion::eCheckForIssues) {
-        const QList<SIconButton> labels{{QString(), String::PRINT_CHECK_CANCEL_TEXT},
-                                        {QString(), String::PRINT_CHECK_SKIP_TEXT},
-                                        {QString(), String::PRINT_CHECK_YES_TEXT}};
+        const QList<SIconButton> labels{
+            {QString(), String::PRINT_CHECK_CANCEL_TEXT},
+            {QString::fromLatin1(Kvl::UiBase::TaskDialog::SKIP_ICON), String::PRINT_CHECK_SKIP_TEXT},
+            {QString(), String::PRINT_CHECK_YES_TEXT}};
         const int result =
             Kvl::UiBase::TaskDialog::showMessage(parent, String::PRINT_CHECK_QUESTION_TEXT, QString(),
                                                  EDialogButtons_CancelNoYes, EDialogIcon_Exclamation, labels);
@@ -153,9 +156,10 @@ bool PrintApp::onExecute(bool /*checked*/)
     Mavix::Graphics::QvmScene* scene = editor != nullptr ? editor->getScene3D() : nullptr;
     if (scene == nullptr || scene->getMainModel() == nullptr)
         return false;
-    if (!checkPrintability())
+    const ECheck check = checkPrintability();
+    if (check == ECheck::eRefused)
         return false;
-    return openWorkspace();
+    return openWorkspace(check);
 }
 
 MeshAnalysisCommand* PrintApp::analysisCommand() const
@@ -167,28 +171,28 @@ MeshAnalysisCommand* PrintApp::analysisCommand() const
 
 // True only for a mesh the analysis has found printable on a list that is up
 // to date; anything else asks, analyses or explains, and answers false.
-bool PrintApp::checkPrintability()
+PrintApp::ECheck PrintApp::checkPrintability()
 {
     MeshAnalysisCommand* analysis = analysisCommand();
     if (analysis == nullptr) {
         Kvl::UiBase::TaskDialog::showErrorMessage(getView(), String::PRINT_NO_ANALYSIS_TEXT,
                                                   Kvl::UiToolkit::EDialogButtons_Ok);
-        return false;
+        return ECheck::eRefused;
     }
     if (analysis->isMeshPrintable())
-        return true;
+        return ECheck::eSound;
     if (analysis->isDefectListValidForPrinting()) {
         reportUnprintable();
-        return false;
+        return ECheck::eRefused;
     }
     // No fresh list, or one that did not look for every unprintable type: the
     // user may have the mesh analysed now, print it unchecked (Skip), or leave it.
     switch (AskUser(getView(), EQuestion::eCheckForIssues)) {
-    case EAnswer::eSkip: return true;
-    case EAnswer::eYes: analyseThenRetry(analysis); return false;
-    case EAnswer::eCancel: return false;
+    case EAnswer::eSkip: return ECheck::eUnchecked;
+    case EAnswer::eYes: analyseThenRetry(analysis); return ECheck::eRefused;
+    case EAnswer::eCancel: return ECheck::eRefused;
     }
-    return false;
+    return ECheck::eRefused;
 }
 
 // A complete detection on a worker; the answer comes back to the main thread.
@@ -196,22 +200,20 @@ void PrintApp::analyseThenRetry(MeshAnalysisCommand* analysis)
 {
     QPointer<PrintApp> self(this);
     QPointer<MeshAnalysisCommand> guarded(analysis);
-    Mavix::Core::dispatchAsync(
-        [self, guarded]() {
-            if (!guarded || !guarded->refreshDefectList(true, false, true) || !guarded->isDefectListValidForPrinting())
-                return;
-            Mavix::Core::dispatchAsync(
-                [self, guarded]() {
-                    if (!self || !guarded)
-                        return;
-                    if (guarded->isMeshPrintable())
-                        self->trigger();
-                    else
-                        self->reportUnprintable();
-                },
-                Mavix::Core::eQoSMain);
+    (void)Mavix::Core::workThenMain(
+        Mavix::Core::eQoSBackground,
+        [guarded] {
+            return guarded && guarded->refreshDefectList(true, false, true) && guarded->isDefectListValidForPrinting();
         },
-        Mavix::Core::eQoSBackground);
+        [self, guarded] { return self && guarded; },
+        [self, guarded](bool analysed) {
+            if (!analysed)
+                return;
+            if (guarded->isMeshPrintable())
+                self->trigger();
+            else
+                self->reportUnprintable();
+        });
 }
 
 void PrintApp::reportUnprintable()
@@ -223,7 +225,7 @@ void PrintApp::reportUnprintable()
         analysis->trigger();
 }
 
-bool PrintApp::openWorkspace()
+bool PrintApp::openWorkspace(ECheck check)
 {
     Kvl::UiToolkit::MeshViewController* editor = getViewController();
     Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> original = editor->getScene3D()->getMainModelInternal();
@@ -259,6 +261,10 @@ bool PrintApp::openWorkspace()
                       Kvl::UiBase::CommandState(Kvl::UiBase::State(Kvl::UiBase::State::Off),
                                                 Kvl::UiBase::State(Kvl::UiBase::State::Off)));
     controller->setContext(context);
+    // The analysis ends silently on a sound mesh: the check's answer is told here.
+    if (check == ECheck::eSound)
+        controller->showNotification(String::PRINT_CHECK_SOUND_TEXT, Kvl::UiBase::ENotificationFadeOption_FadeInFadeOut,
+                                     kSoundNoticeMs, false);
 
     QPointer<Command3dPrint> print(command);
     Mavix::Core::dispatchAsync(

@@ -19,8 +19,10 @@ namespace Kvl::App3dp {
 // model with the print command in its action panel) only for a mesh that the
 // editor's mesh analysis has just found printable: a mesh without a fresh,
 // complete defect list is analysed first (on a worker), and one with defects
-// gets "Unable to 3D print!" with the way to the repair tools. Without the
-// mesh analysis nothing can vouch for the mesh, and the action says so.
+// gets "Unable to 3D print!" with the way to the repair tools. A mesh found
+// printable is said to be so over the workspace as it opens; one printed
+// unchecked (Skip) is not. Without the mesh analysis nothing can vouch for
+// the mesh, and the action says so.
 class PrintApp : public Kvl::UiToolkit::MeshCommand, public Kvl::UiBase::IApp {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID KVL_IAPP_IID)
@@ -51,11 +53,15 @@ public slots:
     bool onExecuteAsync(bool checked) override;
 
 private:
+    // What the check found: the workspace opens for a sound mesh and for one
+    // the user chose to print unchecked.
+    enum class ECheck { eRefused, eSound, eUnchecked };
+
     Kvl::UiToolkit::MeshAnalysisCommand* analysisCommand() const;
-    bool checkPrintability();
+    ECheck checkPrintability();
     void analyseThenRetry(Kvl::UiToolkit::MeshAnalysisCommand* analysis);
     void reportUnprintable();
-    bool openWorkspace();
+    bool openWorkspace(ECheck check);
 };
 
 } // namespace Kvl::App3dp

@@ -152,11 +152,8 @@ void CreateProjectPanel::on_add_button_clicked()
 
 void CreateProjectPanel::on_folder_button_clicked()
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, tr("Project folder"), RetrieveMruFolder());
-    if (folder.isEmpty())
-        return;
     QString error;
-    if (!m_state->SetProjectFolder(folder, error)) {
+    if (!m_state->AskProjectFolder(this, error) && !error.isEmpty()) {
         CreateMessage message;
         message.kind = EMessageKind::eError;
         message.title = QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE);

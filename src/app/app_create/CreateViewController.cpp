@@ -8,6 +8,7 @@
 #include "CreateView.h"
 #include "CreationJobs.h"
 #include "MainState.h"
+#include "ValidatePhotosCommand.h"
 
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/ISceneData.h>
@@ -26,6 +27,7 @@ namespace Kvl::AppCreate {
 namespace {
 
 constexpr int kAddPhotosRank = 2;
+constexpr int kValidatePhotosRank = 3;
 
 } // namespace
 
@@ -175,8 +177,12 @@ void CreateViewController::viewDidLoad()
 {
     if (isLoaded())
         return;
-    if (Kvl::UiBase::CommandGroup* group = ActionPanelGroup())
+    // Validation stitches the chosen local photos on this workstation, on the
+    // cloud's page too: it tells before an upload which photos would be wasted.
+    if (Kvl::UiBase::CommandGroup* group = ActionPanelGroup()) {
         group->addCommand(new AddPhotosCommand(this), kAddPhotosRank);
+        group->addCommand(new ValidatePhotosCommand(this), kValidatePhotosRank);
+    }
     CmdsViewController::viewDidLoad();
     (void)addCommand(new CreateMeshCommand(this));
     if (Kvl::UiBase::CommandGroup* group = ActionPanelGroup())

@@ -3,7 +3,6 @@
 #include "LocalCreateModelFlyout.h"
 #include "PhotoLimitCommand.h"
 #include "PhotoProjectionCommand.h"
-#include "ValidatePhotosCommand.h"
 
 #include <ui_base/command/CommandGroup.h>
 
@@ -12,8 +11,7 @@ namespace Kvl::AppCreate {
 namespace {
 
 constexpr int kPhotoLimitRank = 4;
-constexpr int kValidatePhotosRank = 5;
-constexpr int kPhotoProjectionRank = 6;
+constexpr int kPhotoProjectionRank = 5;
 
 } // namespace
 
@@ -26,15 +24,14 @@ bool LocalCreateViewController::IsLocal() const
     return true;
 }
 
-// The boost, the validation and the reprojection join the action panel
-// before the base registers the group.
+// The boost and the reprojection join the action panel after the base's
+// commands, before the base registers the group.
 void LocalCreateViewController::viewDidLoad()
 {
     if (isLoaded())
         return;
     if (Kvl::UiBase::CommandGroup* group = ActionPanelGroup()) {
         group->addCommand(new PhotoLimitCommand(this), kPhotoLimitRank);
-        group->addCommand(new ValidatePhotosCommand(this), kValidatePhotosRank);
         group->addCommand(new PhotoProjectionCommand(this), kPhotoProjectionRank);
     }
     CreateViewController::viewDidLoad();

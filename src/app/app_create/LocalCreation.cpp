@@ -16,6 +16,11 @@ std::shared_ptr<ILocalCreation>& Registered()
 
 ILocalCreation::~ILocalCreation() = default;
 
+bool ILocalCreation::CanStart(QString&) const
+{
+    return true;
+}
+
 bool ILocalCreation::IsRunning() const
 {
     return false;

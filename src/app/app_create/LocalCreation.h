@@ -36,6 +36,9 @@ class KVL_APP_CREATE_EXPORT ILocalCreation {
 public:
     virtual ~ILocalCreation();
     virtual bool Start(const LocalCreationRequest& request, QString& error) = 0;
+    // Whether a run could start now, whatever its request; false with the
+    // reason when not. Asked before the user chooses the model's settings.
+    virtual bool CanStart(QString& error) const;
     // While a run works: the engine's programs then are its alone.
     virtual bool IsRunning() const;
 };

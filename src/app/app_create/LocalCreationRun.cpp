@@ -3,10 +3,15 @@
 #include "CreateMessages.h"
 #include "GpuContext.h"
 #include "LocalReconstruct.h"
+#include "LocalReconstructionTask.h"
+#include "PhotoPreview.h"
 #include "ProgressDialog.h"
+#include "StitchResults.h"
 
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/IConfigManager.h>
+#include <app_service/service/ITaskManager.h>
+#include <app_service/service/ShutdownProtocol.h>
 #include <common_res/String.h>
 #include <ui_base/dialog/TaskDialog.h>
 
@@ -14,7 +19,22 @@
 #include <QDir>
 #include <QtConcurrent>
 
+#include <algorithm>
+
 namespace Kvl::AppCreate {
+
+namespace {
+
+class CloseVoter : public Kvl::Services::ShutdownProtocol {
+public:
+    explicit CloseVoter(LocalCreationRun* run) : m_run(run) {}
+    bool canShutdown() override { return !m_run || m_run->ConfirmClose(); }
+
+private:
+    QPointer<LocalCreationRun> m_run;
+};
+
+} // namespace
 
 LocalReconstructProject LocalCreationRun::ProjectOf(const LocalCreationRequest& request)
 {
@@ -34,15 +54,15 @@ LocalReconstructProject LocalCreationRun::ProjectOf(const LocalCreationRequest& 
 
 LocalCreationRun::LocalCreationRun()
 {
-    connect(&m_watcher, &QFutureWatcher<bool>::finished, this, &LocalCreationRun::OnRunFinished);
+    connect(&m_watcher, &QFutureWatcher<QVariant>::finished, this, &LocalCreationRun::OnRunFinished);
 }
 
 LocalCreationRun::~LocalCreationRun()
 {
     // The run is on the thread pool: it is told to stop and waited for, so
     // that it never outlives the object it reports to.
-    if (m_watcher.isRunning()) {
-        LocalReconstruct::sCancel = true;
+    if (m_task && m_watcher.isRunning()) {
+        m_task->Cancel();
         m_watcher.waitForFinished();
     }
 }
@@ -54,10 +74,31 @@ ProgressDialog* LocalCreationRun::Dialog() const
 
 bool LocalCreationRun::IsRunning() const
 {
-    return m_run != nullptr;
+    const QList<QSharedPointer<Kvl::Services::ITask>> running =
+        Kvl::Services::ApplicationService::GetInstance().GetTaskManager().GetRunningTasks();
+    return std::any_of(running.cbegin(), running.cend(), [](const QSharedPointer<Kvl::Services::ITask>& task) {
+        return qobject_cast<LocalReconstructionTask*>(task.data()) != nullptr;
+    });
 }
 
-bool LocalCreationRun::Start(const LocalCreationRequest& request, QString& error)
+bool LocalCreationRun::ConfirmClose()
+{
+    if (!IsRunning())
+        return true;
+    CreateMessage question;
+    question.kind = EMessageKind::eQuestion;
+    question.title = QString(Kvl::Resource::String::DASHBOARD_MESHCREATION_CANCEL_TEXT);
+    question.buttons = Kvl::UiToolkit::EDialogButtons_NoYes;
+    QWidget* over = m_dialog ? static_cast<QWidget*>(m_dialog.data()) : QApplication::activeWindow();
+    if (ShowCreateMessage(over, question) != Kvl::UiToolkit::EDialogResult_Yes)
+        return false;
+    // The run may have ended while the question was open.
+    if (m_task && m_watcher.isRunning())
+        m_task->Cancel();
+    return true;
+}
+
+bool LocalCreationRun::CanStart(QString& error) const
 {
     if (IsRunning()) {
         error = tr("A local reconstruction is running already; wait for it to end or cancel it.");
@@ -67,18 +108,25 @@ bool LocalCreationRun::Start(const LocalCreationRequest& request, QString& error
         error = tr("Photos are being validated on this workstation; create the model when that is done.");
         return false;
     }
-    if (request.photos.isEmpty()) {
-        error = QString(Kvl::Resource::String::LOCALRECON_NO_PHOTOS_TEXT);
-        return false;
-    }
     QString report;
     if (!LocalReconstruct::IsAvailable(false, &report)) {
         error = report.isEmpty() ? QString(Kvl::Resource::String::LOCALRECON_NOT_AVAILABLE_TEXT) : report;
         return false;
     }
+    return true;
+}
+
+bool LocalCreationRun::Start(const LocalCreationRequest& request, QString& error)
+{
+    if (!CanStart(error))
+        return false;
+    if (request.photos.isEmpty()) {
+        error = QString(Kvl::Resource::String::LOCALRECON_NO_PHOTOS_TEXT);
+        return false;
+    }
     GpuContext::Instance().Initialize();
     m_finished = request.finished;
-    m_run = std::make_unique<LocalReconstruct>(ProjectOf(request));
+    m_task = QSharedPointer<LocalReconstructionTask>::create(ProjectOf(request));
     QWidget* over = QApplication::activeWindow();
     m_dialog = new ProgressDialog(over);
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -86,42 +134,57 @@ bool LocalCreationRun::Start(const LocalCreationRequest& request, QString& error
     m_dialog->SetText(QString(Kvl::Resource::String::REPROJECT_GENERATING_TEXT));
     m_dialog->ShowCloseButton();
     m_dialog->UpdateProgress(0);
-    connect(m_run.get(), &LocalReconstruct::ProgressUpdated, m_dialog.data(), &ProgressDialog::UpdateProgress,
-            Qt::QueuedConnection);
-    connect(m_dialog.data(), &ProgressDialog::CancelStitching, this, [] { LocalReconstruct::sCancel = true; });
+    connect(m_task.data(), &LocalReconstructionTask::ProgressValueChanged, m_dialog.data(),
+            &ProgressDialog::UpdateProgress);
+    const QPointer<LocalReconstructionTask> task(m_task.data());
+    connect(m_dialog.data(), &ProgressDialog::CancelStitching, this, [task] {
+        if (task)
+            task->Cancel();
+    });
     m_dialog->adjustSize();
     if (over != nullptr)
         m_dialog->move(over->mapToGlobal(over->rect().center())
                        - QPoint(m_dialog->width() / 2, m_dialog->height() / 2));
     m_dialog->show();
-    LocalReconstruct::sCancel = false;
-    m_watcher.setFuture(QtConcurrent::run(m_run.get(), &LocalReconstruct::Reconstruct, false));
+    m_watcher.setFuture(Kvl::Services::ApplicationService::GetInstance().GetTaskManager().RunTask(m_task));
+    m_closeVoter = std::make_shared<CloseVoter>(this);
+    Kvl::Services::ApplicationService::GetInstance().addShutdownProtocolDelegate(m_closeVoter);
     return true;
 }
 
 void LocalCreationRun::OnRunFinished()
 {
-    const bool made = m_watcher.result();
-    const std::unique_ptr<LocalReconstruct> run = std::move(m_run);
+    const QSharedPointer<LocalReconstructionTask> run = std::move(m_task);
+    if (const std::shared_ptr<Kvl::Services::ShutdownProtocol> voter = std::move(m_closeVoter))
+        Kvl::Services::ApplicationService::GetInstance().removeShutdownProtocolDelegate(voter);
     // Hidden, not closed: closing is the dialog's cancel, which would ask
     // whether to stop a run that has ended.
     if (m_dialog) {
         m_dialog->hide();
         m_dialog->deleteLater();
     }
-    const QString package = made ? run->getProject().resultPath : QString();
-    if (made) {
+    const QString package = run ? run->Package() : QString();
+    if (!package.isEmpty()) {
         CreateMessage message;
         message.kind = EMessageKind::eInformation;
         message.title = QString(Kvl::Resource::String::REPROJECT_SUCCEEDED_TEXT);
         message.text = QDir::toNativeSeparators(package);
+        // The photos the stitching could not place are not in the model: said
+        // with the model, which the user may want to make again without them.
+        StitchVerdict verdict;
+        verdict.stitched = run->StitchedPhotos();
+        verdict.unstitched = run->UnstitchedPhotos();
+        verdict.groups = run->StitchGroups();
+        const QString leftOut = PhotoPreview::LeftOutText(verdict);
+        if (!leftOut.isEmpty())
+            message.text += QStringLiteral("\n\n") + leftOut;
         (void)ShowCreateMessage(QApplication::activeWindow(), message);
         auto& services = Kvl::Services::ApplicationService::GetInstance();
         // In the recent files even when the editor cannot open it now.
         services.GetConfigManager().AddRecentFile(package, false);
         (void)services.ShowEditorView();
         (void)services.openFile(package);
-    } else if (!run->FailureReason().isEmpty()) {
+    } else if (run && !run->FailureReason().isEmpty()) {
         CreateMessage message;
         message.kind = EMessageKind::eWarning;
         message.title = run->FailureReason();

@@ -6,19 +6,27 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
+#include <QSharedPointer>
+#include <QVariant>
 
 #include <memory>
 
+namespace Kvl::Services {
+class ShutdownProtocol;
+}
+
 namespace Kvl::AppCreate {
 
-class LocalReconstruct;
+class LocalReconstructionTask;
 class ProgressDialog;
 
-// Local creation as the program does it: the engine's programs run on the
-// thread pool with the progress dialog over the application window, the
-// dialog's cancel stops them, and the finished package opens in the editor
+// Local creation as the program does it: the run is a task of the
+// application's task manager, with the progress dialog over the application
+// window following it; the dialog's cancel stops it, and the finished package
+// opens in the editor
 // (and so enters the recent files); a failure is shown with its reason. One
-// run at a time.
+// run at a time. While a run works, closing the program first asks whether to
+// cancel it, as for cloud work.
 class KVL_APP_CREATE_EXPORT LocalCreationRun : public QObject, public ILocalCreation {
     Q_OBJECT
 
@@ -27,11 +35,18 @@ public:
     ~LocalCreationRun() override;
 
     bool Start(const LocalCreationRequest& request, QString& error) override;
+    // No local run and no validation going on, and the engine's programs of
+    // both runs here.
+    bool CanStart(QString& error) const override;
+    // Asked of the task manager: whether it runs a local reconstruction.
     bool IsRunning() const override;
     // The running run's progress dialog; null between runs.
     ProgressDialog* Dialog() const;
     // The engine run a request stands for.
     static LocalReconstructProject ProjectOf(const LocalCreationRequest& request);
+    // The program is about to close: true while no run works; otherwise asks
+    // "Cancel mesh creation?" and, on Yes, cancels the run and answers true.
+    bool ConfirmClose();
 
 signals:
     // The run's end: the package's path, empty after a failure or a cancel.
@@ -41,10 +56,13 @@ private slots:
     void OnRunFinished();
 
 private:
-    std::unique_ptr<LocalReconstruct> m_run;
+    QSharedPointer<LocalReconstructionTask> m_task;
     QPointer<ProgressDialog> m_dialog;
-    QFutureWatcher<bool> m_watcher;
+    QFutureWatcher<QVariant> m_watcher;
     std::function<void(const QString& package)> m_finished;
+    // The main window's shutdown voter while a run works; it holds only a
+    // guarded pointer back, the window only a weak one to it.
+    std::shared_ptr<Kvl::Services::ShutdownProtocol> m_closeVoter;
 };
 
 } // namespace Kvl::AppCreate

@@ -40,7 +40,7 @@ namespace {
 const QString kPackageExtension = QStringLiteral("qvm");
 const QString kStatisticsExtension = QStringLiteral(".rcl");
 
-// A project name names files in the photo folder: it must stay one plain name there.
+// A project name names files in the run's folder: it must stay one plain name there.
 bool IsUsableName(const QString& name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
@@ -75,6 +75,16 @@ QString FreePackagePath(const QDir& folder, const QString& name)
     for (int n = 1; QFileInfo::exists(candidate); ++n)
         candidate = folder.filePath(QStringLiteral("%1_%2.%3").arg(name).arg(n).arg(kPackageExtension));
     return candidate;
+}
+
+// Where a run writes its working folder, package, statistics and failure
+// log: the project's output folder, or beside the photos when it names none.
+QDir RunFolder(const LocalReconstructProject& project)
+{
+    const QString chosen = project.outputDir.path();
+    if (!chosen.isEmpty() && chosen != QStringLiteral("."))
+        return QDir(project.outputDir.absolutePath());
+    return QDir(project.images.first().absolutePath());
 }
 
 bool WriteWhole(const QString& path, const QByteArray& bytes)
@@ -115,6 +125,7 @@ public:
     LocalReconstructProject project;
     QString failure;
     QStringList stitched, unstitched;
+    QList<QStringList> groups;
     QString statisticsPath, logPath;
     PhotoLinks links;
     std::vector<StepTime> stepTimes;
@@ -245,9 +256,9 @@ public:
         Kvl::Services::AnalyticsLog::WaypointReached(L"KVL.ReconstructEvent", groups);
     }
 
-    void WriteFailureLog(const QDir& photoFolder)
+    void WriteFailureLog(const QDir& runFolder)
     {
-        const QString path = photoFolder.filePath(QStringLiteral("%1_log.txt").arg(project.name));
+        const QString path = runFolder.filePath(QStringLiteral("%1_log.txt").arg(project.name));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             KVL_RECON_LOG(eLogError, QStringLiteral("Cannot write the reconstruction log %1").arg(path));
@@ -257,6 +268,19 @@ public:
         const QByteArray encoded = LocalReconstruct::EncodeLogText(runLog);
         if (file.write(encoded) == encoded.size())
             logPath = path;
+    }
+
+    // A whole run's stitching, read without its share of the progress: which
+    // photos the model is made of and which it leaves out.
+    void KeepStitchVerdict(const QString& workingFolder)
+    {
+        const QDir folder(workingFolder);
+        StitchVerdict verdict =
+            ReadStitchVerdict(folder.filePath(QStringLiteral("stitch.pxi")), links, LocalReconstruct::sCancel, {});
+        (void)ReadStitchGroups(folder.filePath(QStringLiteral("stitch.groups")), links, verdict);
+        stitched = verdict.stitched;
+        unstitched = verdict.unstitched;
+        groups = verdict.groups;
     }
 
     bool Run(bool stitchOnly);
@@ -269,6 +293,7 @@ bool LocalReconstructPrivate::Run(bool stitchOnly)
     failure.clear();
     stitched.clear();
     unstitched.clear();
+    groups.clear();
     statisticsPath.clear();
     logPath.clear();
     stepTimes.clear();
@@ -292,10 +317,11 @@ bool LocalReconstructPrivate::Run(bool stitchOnly)
     }
     project.resultPath.clear();
 
-    const QDir photoFolder(project.images.first().absolutePath());
-    Kvl::Utilities::TemporaryDir working(photoFolder.absolutePath(), QStringLiteral("%1_caches").arg(project.name));
+    const QDir runFolder = RunFolder(project);
+    (void)QDir().mkpath(runFolder.absolutePath());
+    Kvl::Utilities::TemporaryDir working(runFolder.absolutePath(), QStringLiteral("%1_caches").arg(project.name));
     if (!working.IsValid()) {
-        Fail(Str::LOCALRECON_WORKING_FOLDER_TEXT.arg(QDir::toNativeSeparators(photoFolder.absolutePath())));
+        Fail(Str::LOCALRECON_WORKING_FOLDER_TEXT.arg(QDir::toNativeSeparators(runFolder.absolutePath())));
         return false;
     }
     const QString workingFolder = working.absolutePath();
@@ -306,7 +332,7 @@ bool LocalReconstructPrivate::Run(bool stitchOnly)
     }
 
     const QString runId = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
-    ReconLogStats stats = q.LogFileExport(photoFolder.absolutePath(), project.name + QLatin1Char('_') + runId);
+    ReconLogStats stats = q.LogFileExport(runFolder.absolutePath(), project.name + QLatin1Char('_') + runId);
     q.LogSystemSpecs(stats);
 
     QList<QFileInfo> programs = EngineExecutables(extended);
@@ -328,6 +354,8 @@ bool LocalReconstructPrivate::Run(bool stitchOnly)
             RunStep(programs.at(i), arguments.at(i), i, programs.size(), increment, workingFolder, photoBytes);
         if (LocalReconstruct::sCancel.load())
             break;
+        if (i == 0 && stepsSucceeded && !stitchOnly)
+            KeepStitchVerdict(workingFolder);
         if (stitchOnly) {
             Emit(80);
             if (!stepsSucceeded) {
@@ -357,7 +385,7 @@ bool LocalReconstructPrivate::Run(bool stitchOnly)
     const QString package = QDir(workingFolder).filePath(QStringLiteral("%1.%2").arg(project.name, kPackageExtension));
     if (stepsSucceeded && QFileInfo(package).isFile()) {
         runLog.clear();
-        const QString target = FreePackagePath(photoFolder, project.name);
+        const QString target = FreePackagePath(runFolder, project.name);
         if (QFile::rename(package, target)) {
             project.resultPath = target;
             return true;
@@ -370,7 +398,7 @@ bool LocalReconstructPrivate::Run(bool stitchOnly)
         Fail(Str::LOCALRECON_NO_PACKAGE_TEXT);
     KVL_RECON_LOG(eLogError, QStringLiteral("Mesh reconstruction failed!"));
     runLog += QStringLiteral("\n\n") + failure + QLatin1Char('\n');
-    WriteFailureLog(photoFolder);
+    WriteFailureLog(runFolder);
     return false;
 }
 
@@ -528,6 +556,11 @@ const QStringList& LocalReconstruct::UnstitchedPhotos() const
     return d->unstitched;
 }
 
+const QList<QStringList>& LocalReconstruct::StitchGroups() const
+{
+    return d->groups;
+}
+
 QString LocalReconstruct::StatisticsPath() const
 {
     return d->statisticsPath;
@@ -555,8 +588,11 @@ bool LocalReconstruct::ParseStitchResult(const QString& folder)
 {
     if (sCancel.load())
         return false;
-    const StitchVerdict verdict = ReadStitchVerdict(QDir(folder).filePath(QStringLiteral("stitch.pxi")), d->links,
-                                                    sCancel, [this](double value) { d->Emit(value); });
+    StitchVerdict verdict = ReadStitchVerdict(QDir(folder).filePath(QStringLiteral("stitch.pxi")), d->links, sCancel,
+                                              [this](double value) { d->Emit(value); });
+    // Without it every placed photo counts as one group.
+    (void)ReadStitchGroups(QDir(folder).filePath(QStringLiteral("stitch.groups")), d->links, verdict);
+    d->groups = verdict.groups;
     d->stitched = verdict.stitched;
     d->unstitched = verdict.unstitched;
     if (verdict.cancelled)

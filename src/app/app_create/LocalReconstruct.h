@@ -17,9 +17,11 @@ namespace Kvl::AppCreate {
 class LocalReconstructPrivate;
 
 // Turns a project's photos into a mesh package on this workstation by running
-// the engine's programs one after another in a working folder next to the
-// photos, and moves the finished package beside them. Also runs the
-// stitching alone, to tell which photos fit together.
+// the engine's programs one after another in a working folder inside the
+// project's output folder (beside the photos when it names none), and moves
+// the finished package there; the statistics and a failure log go there too,
+// so the photos' own folder is only read. Also runs the stitching alone, to
+// tell which photos fit together.
 //
 // One object serves one run. Build it on the GUI thread, connect
 // ProgressUpdated (it is emitted on the worker, so the connection is queued),
@@ -63,13 +65,18 @@ public:
     // Why the last run failed, in the user's language, naming the engine step
     // and its exit code where a step failed; empty after success or a cancel.
     QString FailureReason() const;
-    // After a stitching run: the project's photos (absolute paths) that the
-    // stitching placed, and those it could not place.
+    // After a stitching run, and after the stitching step of a whole run: the
+    // project's photos (absolute paths) that the stitching placed, and those
+    // it could not place.
     const QStringList& StitchedPhotos() const;
     const QStringList& UnstitchedPhotos() const;
-    // The statistics file a full run left beside the photos; empty if none.
+    // After the stitching: the groups it placed the photos in, the one a
+    // model is made of first; photos of the others are left out of a model.
+    // Empty when the stitching named no groups.
+    const QList<QStringList>& StitchGroups() const;
+    // The statistics file a full run left in its folder; empty if none.
     QString StatisticsPath() const;
-    // The failure log a run left beside the photos; empty if none.
+    // The failure log a run left in its folder; empty if none.
     QString LogPath() const;
 
     // The run log encoded for the failure log file (the encoder's marker

@@ -18,7 +18,8 @@ struct LocalReconstructProject {
     QList<QFileInfo> images;
     // 7 draft, 9 full quality; 8 is taken as 7.
     int quality = 7;
-    // Not read by the run.
+    // Where the run writes its working folder, package, statistics and
+    // failure log; empty (".") means beside the photos.
     QDir outputDir{QString()};
     // The package writer's size argument.
     int packageSize = 4096;

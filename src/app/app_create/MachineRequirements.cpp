@@ -36,9 +36,9 @@ QString EngineProgramPath()
     return EngineExecutables(false).first().absoluteFilePath();
 }
 
-// The engine writes its work folder beside the photos. Before they are
-// chosen, the folder the photo picker opens in is where they most likely
-// come from; the home folder when it has none yet.
+// The engine writes everything of a run into the project folder. Before the
+// page has one, the last project folder is where it most likely writes; the
+// home folder when there was none yet.
 QString EngineWorkFolder()
 {
     const QString recent = RetrieveMruFolder();
@@ -105,6 +105,14 @@ std::shared_ptr<IMachineFigures>& InjectedFigures()
 
 IMachineFigures::~IMachineFigures() = default;
 
+std::optional<quint64> IMachineFigures::FreeDiskBytes(const QString& folder) const
+{
+    const std::optional<std::uint64_t> free = Kvl::Platform::FreeDiskBytes(folder.toStdWString());
+    if (!free)
+        return std::nullopt;
+    return quint64(*free);
+}
+
 MachineFigures SystemMachineFigures::Measure() const
 {
     MachineFigures figures;
@@ -116,7 +124,7 @@ MachineFigures SystemMachineFigures::Measure() const
     }
     MeasureOpenGl(figures);
     figures.workFolder = EngineWorkFolder();
-    figures.freeDiskBytes = Kvl::Platform::FreeDiskBytes(figures.workFolder.toStdWString());
+    figures.freeDiskBytes = FreeDiskBytes(figures.workFolder);
     figures.enginePath = EngineProgramPath();
     const QFileInfo engine(figures.enginePath);
     figures.enginePresent = !figures.enginePath.isEmpty() && engine.isFile() && engine.isExecutable();
@@ -163,6 +171,16 @@ QString MachineRequirementsReport(const MachineFigures& figures)
         report.AddDetail(QStringLiteral(" \n") + Tr("Engine program not found: ")
                          + QDir::toNativeSeparators(figures.enginePath) + QStringLiteral(" \n"));
     return report.Text();
+}
+
+QString ProjectFolderSpaceProblem(const QString& folder)
+{
+    const std::optional<quint64> free = GetMachineFigures()->FreeDiskBytes(folder);
+    if (!free || *free >= MachineThresholds::kFreeDiskBytes)
+        return QString();
+    return Tr("The project folder %1 has %2GB of free disk space; a model needs 10GB or more there.")
+        .arg(QDir::toNativeSeparators(folder))
+        .arg(*free >> 30);
 }
 
 void SetMachineFigures(std::shared_ptr<IMachineFigures> figures)

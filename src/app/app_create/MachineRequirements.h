@@ -50,6 +50,8 @@ public:
     virtual ~IMachineFigures();
     // Main thread: the OpenGL query makes a context there.
     virtual MachineFigures Measure() const = 0;
+    // Free space on the file system of `folder`; empty when it cannot tell.
+    virtual std::optional<quint64> FreeDiskBytes(const QString& folder) const;
 };
 
 // The real figures: the OS's memory and processor counts, an offscreen OpenGL
@@ -63,6 +65,10 @@ public:
 // The list of missed minimum specifications followed by what the machine has;
 // empty when every requirement is met. Numbered 1, 2, ... over the missed ones.
 KVL_APP_CREATE_EXPORT QString MachineRequirementsReport(const MachineFigures& figures);
+
+// Empty when the file system of the project folder has the room a run needs
+// (or cannot tell); else why not, naming the folder and its free space.
+KVL_APP_CREATE_EXPORT QString ProjectFolderSpaceProblem(const QString& folder);
 
 // The figures every check uses from now on; null restores this machine's.
 KVL_APP_CREATE_EXPORT void SetMachineFigures(std::shared_ptr<IMachineFigures> figures);

@@ -27,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
 #include <QPointer>
@@ -49,6 +50,12 @@ QString LowerFileName(const QString& path)
 MainState::PhotoSourceAsker& InstalledPhotoSourceAsker()
 {
     static MainState::PhotoSourceAsker asker;
+    return asker;
+}
+
+MainState::ProjectFolderAsker& InstalledProjectFolderAsker()
+{
+    static MainState::ProjectFolderAsker asker;
     return asker;
 }
 
@@ -470,6 +477,23 @@ bool MainState::SetProjectFolder(const QString& folder, QString& error)
 QString MainState::ProjectFolder() const
 {
     return m_projectFolder;
+}
+
+bool MainState::AskProjectFolder(QWidget* parent, QString& error)
+{
+    error.clear();
+    const QString start = m_projectFolder.isEmpty() ? RetrieveMruFolder() : m_projectFolder;
+    const QString folder = InstalledProjectFolderAsker()
+                               ? InstalledProjectFolderAsker()(parent)
+                               : QFileDialog::getExistingDirectory(parent, tr("Project folder"), start);
+    if (folder.isEmpty())
+        return false;
+    return SetProjectFolder(folder, error);
+}
+
+void MainState::SetProjectFolderAsker(ProjectFolderAsker asker)
+{
+    InstalledProjectFolderAsker() = std::move(asker);
 }
 
 int MainState::PhotoLimit() const

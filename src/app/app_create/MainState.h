@@ -98,6 +98,14 @@ public:
     // project keeps the folder it had.
     bool SetProjectFolder(const QString& folder, QString& error);
     QString ProjectFolder() const;
+    // Asks the user for the project folder (a folder chooser over `parent`)
+    // and takes it; false when none was chosen (error empty) or the chosen
+    // one cannot be written (error says why).
+    bool AskProjectFolder(QWidget* parent, QString& error);
+    // Answers AskProjectFolder in place of the chooser (tests): the folder, or
+    // empty for none chosen; an empty function restores the chooser.
+    using ProjectFolderAsker = std::function<QString(QWidget* parent)>;
+    static void SetProjectFolderAsker(ProjectFolderAsker asker);
 
     int PhotoLimit() const;
     // The page's upper limit; photos already listed stay.

@@ -9,6 +9,7 @@
 #include "GpuContext.h"
 #include "LocalCreation.h"
 #include "LocalReconstruct.h"
+#include "MachineRequirements.h"
 #include "MainState.h"
 #include "PhotoItemPainter.h"
 #include "PhotoModel.h"
@@ -89,8 +90,8 @@ PhotoPreview::PhotoPreview(CreateViewController* controller, MainState* state, Q
         Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(cloud ? QStringLiteral("cloud") : QStringLiteral("hdd")));
     m_ui->validate_button->setText(Kvl::Resource::String::CREATE_VALIDATE_PHOTOS_TEXT);
     m_ui->validate_button->setToolTip(Kvl::Resource::String::CREATE_VALIDATE_PHOTOS_TOOLTIP);
-    // The stitching runs on this workstation: only the local way validates.
-    m_ui->validate_button->setVisible(!cloud);
+    // The stitching runs on this workstation whichever way the model is made:
+    // a cloud project's new photos are validated before they are sent.
     setAcceptDrops(true);
 
     auto* delegate = new Kvl::AppDashboard::DashboardThumbnailDelegate(this);
@@ -534,7 +535,9 @@ void PhotoPreview::UpdateSelectionInfo()
     const bool open = m_state->Step() == EWorkflowStep::eReady;
     const auto withinLimits = [limit](int count) { return count >= MainState::kMinimumPhotoCount && count <= limit; };
     m_ui->create_model_toolbutton->setEnabled(open && withinLimits(selected));
-    m_ui->validate_button->setEnabled(open && withinLimits(local) && !IsValidating());
+    // As the validate command: photos of a folder already in the cloud are not stitched here.
+    m_ui->validate_button->setEnabled(open && withinLimits(local) && !IsValidating()
+                                      && m_state->CurrentFolder().id.isEmpty());
     UpdateDropArea();
 }
 
@@ -668,6 +671,11 @@ bool PhotoPreview::ValidatePhotos()
                                                  "when it is done.")));
         return false;
     }
+    if (LocalReconstruct::RunObjects() > 0) {
+        (void)ShowCreateMessage(
+            this, Message(EMessageKind::eError, title, QString(Kvl::Resource::String::REPROJECT_RUNNING_TEXT)));
+        return false;
+    }
     if (m_state->IsReadingPhotos()) {
         (void)ShowCreateMessage(this, Message(EMessageKind::eError, title,
                                               tr("The photos are still being read. Try again when all show.")));
@@ -716,6 +724,9 @@ bool PhotoPreview::ValidatePhotos()
         project.images.append(QFileInfo(path));
     project.quality = 9;
     project.smartCrop = false;
+    // The stitching's working folder goes where the model would, never beside
+    // photos that may lie on a medium that cannot be written; it leaves nothing.
+    project.outputDir = QDir(m_state->ProjectFolder().isEmpty() ? QDir::tempPath() : m_state->ProjectFolder());
     m_validationCancelled = false;
     LocalReconstruct::sCancel = false;
     m_run = std::make_unique<LocalReconstruct>(project);
@@ -745,6 +756,7 @@ void PhotoPreview::OnLocalStitchStopped()
     verdict.readable = stitched;
     verdict.stitched = run->StitchedPhotos();
     verdict.unstitched = run->UnstitchedPhotos();
+    verdict.groups = run->StitchGroups();
     (void)Mavix::Core::Kernel::Instance().ProfilerWaypoint(L"PHOTO CALIBRATION COMPLETE");
     ResetAfterLocalStitch();
     if (!verdict.stitched.isEmpty())
@@ -752,11 +764,44 @@ void PhotoPreview::OnLocalStitchStopped()
     QString failure = run->FailureReason();
     if (verdict.stitched.isEmpty() && failure.isEmpty())
         failure = tr("None of the photos could be stitched together.");
-    ShowStitchSummary(!verdict.stitched.isEmpty(), verdict.stitched.size(), verdict.unstitched.size(), failure);
+    ShowStitchSummary(!verdict.stitched.isEmpty(), verdict.stitched.size(), verdict.unstitched.size(), failure,
+                      LeftOutText(verdict));
     emit ValidationFinished();
 }
 
-void PhotoPreview::ShowStitchSummary(bool stitchedAny, int stitched, int unstitched, const QString& failure)
+QString PhotoPreview::LeftOutText(const StitchVerdict& verdict)
+{
+    const auto names = [](const QStringList& paths) {
+        QStringList shown;
+        for (const QString& path : paths)
+            shown.append(QFileInfo(path).fileName());
+        return shown.join(QStringLiteral(", "));
+    };
+    QStringList lines;
+    QStringList grouped;
+    for (int group = 1; group < verdict.groups.size(); ++group) {
+        grouped += verdict.groups.at(group);
+        lines.append(tr("Group %1 (%2): stitched only among themselves, too few features in common with the "
+                        "photos of group 1; left out of the model.")
+                         .arg(group + 1)
+                         .arg(names(verdict.groups.at(group))));
+    }
+    QStringList unplaced;
+    for (const QString& path : verdict.unstitched)
+        if (!grouped.contains(path))
+            unplaced.append(path);
+    if (!unplaced.isEmpty())
+        lines.append(tr("Not placed (%1): too few features in common with any other photo; left out of the model.")
+                         .arg(names(unplaced)));
+    if (lines.isEmpty())
+        return QString();
+    if (verdict.groups.size() > 1)
+        lines.prepend(tr("Group 1 (%1 photos) makes the model.").arg(verdict.groups.first().size()));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void PhotoPreview::ShowStitchSummary(bool stitchedAny, int stitched, int unstitched, const QString& failure,
+                                     const QString& leftOut)
 {
     QString title;
     QString text;
@@ -768,6 +813,8 @@ void PhotoPreview::ShowStitchSummary(bool stitchedAny, int stitched, int unstitc
         text = unstitched == 0
                    ? tr("All of the %1 photos stitched well.").arg(stitched)
                    : tr("%1 photo(s) did not stitch. If possible,\nretake them for better results.").arg(unstitched);
+        if (!leftOut.isEmpty())
+            text += QStringLiteral("\n\n") + leftOut;
     }
     (void)ShowCreateMessage(this,
                             Message(stitchedAny ? EMessageKind::eInformation : EMessageKind::eError, title, text));
@@ -775,13 +822,22 @@ void PhotoPreview::ShowStitchSummary(bool stitchedAny, int stitched, int unstitc
 
 void PhotoPreview::ShowStitchVerdict(const StitchVerdict& verdict)
 {
-    // The stitching places the photos it can in one scene: group 0.
+    // Group 0 is the one the model is made of; without the stitching's
+    // groups, every placed photo is in it.
     MainState::StitchGroupMap groups;
-    for (const QString& path : verdict.stitched)
-        groups[0].append(Kvl::Services::SCloudFile(path, QString()));
+    QStringList grouped;
+    for (int group = 0; group < verdict.groups.size(); ++group)
+        for (const QString& path : verdict.groups.at(group)) {
+            groups[group].append(Kvl::Services::SCloudFile(path, QString()));
+            grouped.append(path);
+        }
+    if (verdict.groups.isEmpty())
+        for (const QString& path : verdict.stitched)
+            groups[0].append(Kvl::Services::SCloudFile(path, QString()));
     QList<Kvl::Services::SCloudFile> unstitched;
     for (const QString& path : verdict.unstitched)
-        unstitched.append(Kvl::Services::SCloudFile(path, QString()));
+        if (!grouped.contains(path))
+            unstitched.append(Kvl::Services::SCloudFile(path, QString()));
     if (groups.value(0).isEmpty())
         groups.clear();
     m_state->SetStitchResults(groups, unstitched);
@@ -895,11 +951,40 @@ void PhotoPreview::on_create_model_toolbutton_clicked()
             return;
         }
     }
+    if (!m_state->IsCloud() && !PrepareLocalRun())
+        return;
     Kvl::UiBase::CommandBase* command =
         m_controller != nullptr ? m_controller->findCommand(CreateMeshCommand::className()) : nullptr;
     if (command == nullptr)
         return;
     (void)command->onExecute(false);
+}
+
+bool PhotoPreview::PrepareLocalRun()
+{
+    const QString title = QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE);
+    QString error;
+    // Asked for when none was chosen; checked again when one was, since it
+    // may have gone or been locked since.
+    const bool folderTaken = m_state->ProjectFolder().isEmpty()
+                                 ? m_state->AskProjectFolder(this, error)
+                                 : m_state->SetProjectFolder(m_state->ProjectFolder(), error);
+    if (!folderTaken) {
+        if (!error.isEmpty())
+            (void)ShowCreateMessage(this, Message(EMessageKind::eError, title, error));
+        return false;
+    }
+    error = ProjectFolderSpaceProblem(m_state->ProjectFolder());
+    if (!error.isEmpty()) {
+        (void)ShowCreateMessage(this, Message(EMessageKind::eError, title, error));
+        return false;
+    }
+    const std::shared_ptr<ILocalCreation> local = GetLocalCreation();
+    if (local && !local->CanStart(error)) {
+        (void)ShowCreateMessage(this, Message(EMessageKind::eError, title, error));
+        return false;
+    }
+    return true;
 }
 
 void PhotoPreview::OnSetUploadProgressDetails(const Kvl::Services::UploadTask::ProgressDetails& details)

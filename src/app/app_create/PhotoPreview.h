@@ -80,6 +80,10 @@ public:
     bool IsValidating() const;
     // Stops the running validation; the page is idle again at once.
     void CancelLocalStitching();
+    // Which photos a model made after the verdict would leave out, and why:
+    // the groups other than the first, and the photos in no group; empty
+    // when none is left out.
+    static QString LeftOutText(const StitchVerdict& verdict);
     // Frames each photo by whether it stitched; stitched ones first while the
     // page sorts by status. The next change of the selection takes them off.
     // The verdict passes through the main state's stitch groups.
@@ -161,7 +165,12 @@ private:
     void UpdateDropArea();
     void CenterOnView(QWidget* widget) const;
     void ResetAfterLocalStitch();
-    void ShowStitchSummary(bool stitchedAny, int stitched, int unstitched, const QString& failure);
+    // What a local run needs before its settings are asked for: a project
+    // folder that can be written, room there, and a run that can start;
+    // false when one is missing (the reason was shown).
+    bool PrepareLocalRun();
+    void ShowStitchSummary(bool stitchedAny, int stitched, int unstitched, const QString& failure,
+                           const QString& leftOut);
     QStringList ChosenPaths() const;
     void OnThumbnailLoaded(const QString& path, const QImage& image);
     void OnThumbnailRefused(const QString& path, const QString& reason);

@@ -137,6 +137,15 @@ void PhotoProjectionFlyout::on_reproject_button_clicked()
         ShowMessage(this, EMessageKind::eError, Str::REPROJECT_FAILED_TEXT, problem);
         return;
     }
+    // Every engine run of the process stops on the one flag: beside a model
+    // run or a validation, clearing it here would undo their cancel, and a
+    // cancel here would end them too.
+    if (LocalReconstruct::RunObjects() > 0) {
+        ShowMessage(this, EMessageKind::eWarning, Str::REPROJECT_FAILED_TEXT,
+                    tr("A model is being made or photos are being validated on this workstation. Reproject the "
+                       "textures when that is done."));
+        return;
+    }
     LocalReconstruct::sCancel = false;
     m_run = std::make_unique<LocalReconstruct>(
         ProjectFor(m_ui->lineEdit_qvmfile->text(), m_ui->lineEdit_texturepath->text()));

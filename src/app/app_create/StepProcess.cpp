@@ -4,7 +4,9 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -88,6 +90,13 @@ StepOutcome StepProcess::Run(const QStringList& arguments, const std::function<v
     EngineChild process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setWorkingDirectory(m_workingFolder);
+    // The engine's scratch folders (and colmap's within them) go into the
+    // working folder too: a run writes only where the user chose, whose room
+    // was measured, and its end removes them with the rest.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : {QStringLiteral("TMPDIR"), QStringLiteral("TMP"), QStringLiteral("TEMP")})
+        environment.insert(name, QDir::toNativeSeparators(m_workingFolder));
+    process.setProcessEnvironment(environment);
     process.start(m_program, arguments, QIODevice::ReadWrite);
     if (!process.waitForStarted()) {
         outcome.startFailed = true;

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 
 namespace Kvl::AppCreate {
 
@@ -120,6 +121,45 @@ StitchVerdict ReadStitchVerdict(const QString& path, const PhotoLinks& links, co
     for (const QString& photo : verdict.stitched)
         verdict.unstitched.removeAll(photo);
     return verdict;
+}
+
+bool ReadStitchGroups(const QString& path, const PhotoLinks& links, StitchVerdict& verdict)
+{
+    verdict.groups.clear();
+    QFile file(path);
+    // A line per group; more groups than photos is no groups file.
+    const qint64 limit = (qint64(links.listed.size()) + 2) * 16 * 1024;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > limit)
+        return false;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    if (lines.isEmpty() || lines.first().trimmed() != "KGROUPS 1")
+        return false;
+    QSet<int> placed;
+    QList<QStringList> groups;
+    for (int l = 1; l < lines.size(); ++l) {
+        const QList<QByteArray> words = lines.at(l).simplified().split(' ');
+        if (words.size() == 1 && words.first().isEmpty())
+            continue;
+        if (words.size() < 3 || words.first() != "group")
+            return false;
+        QStringList group;
+        for (int w = 2; w < words.size(); ++w) {
+            bool number = false;
+            const int id = words.at(w).toInt(&number);
+            if (!number || id < 1 || id > links.listed.size())
+                return false;
+            if (placed.contains(id))
+                continue;
+            placed.insert(id);
+            const QString original = links.originals.value(QFileInfo(links.listed.at(id - 1)).fileName());
+            if (!original.isEmpty())
+                group.append(original);
+        }
+        if (!group.isEmpty())
+            groups.append(group);
+    }
+    verdict.groups = groups;
+    return true;
 }
 
 } // namespace Kvl::AppCreate

@@ -35,6 +35,10 @@ struct StitchVerdict {
     bool readable = false;
     bool cancelled = false;
     QStringList stitched, unstitched; // the photos' absolute paths
+    // The groups the stitching placed photos in, the one the model is made
+    // of first; the others were placed only among themselves and are left
+    // out. Empty when the stitching named no groups.
+    QList<QStringList> groups;
 };
 
 // Reads stitch.pxi: a photo is stitched when one of its shots has a camera
@@ -44,5 +48,12 @@ struct StitchVerdict {
 KVL_APP_CREATE_EXPORT StitchVerdict ReadStitchVerdict(const QString& path, const PhotoLinks& links,
                                                       const std::atomic<bool>& cancel,
                                                       const std::function<void(double)>& onProgress);
+
+// Reads the stitch groups file ("KGROUPS 1", then "group <n> <image ids>"
+// lines, ids being list positions plus one) into `verdict.groups`, the
+// photos under their own paths through the links; a group's photos that are
+// in no earlier group. False, leaving the groups empty, for a missing or
+// malformed file.
+KVL_APP_CREATE_EXPORT bool ReadStitchGroups(const QString& path, const PhotoLinks& links, StitchVerdict& verdict);
 
 } // namespace Kvl::AppCreate

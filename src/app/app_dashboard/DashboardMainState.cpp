@@ -10,6 +10,7 @@
 #include "DashboardThumbnailBase.h"
 #include "DashboardThumbnailButtonManager.h"
 #include "DashboardThumbnailDelegate.h"
+#include "DashboardUtil.h"
 #include "DashboardVC.h"
 #include "DashboardView.h"
 #include "DashboardWidget.h"
@@ -18,12 +19,14 @@
 
 #include <Mavix/Core/Kernel.h>
 #include <app_service/service/ApplicationService.h>
+#include <app_service/service/CloudPhotoSceneService.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
 #include <app_service/service/IConfigManager.h>
 #include <common_res/String.h>
 #include <ui_base/dialog/TaskDialog.h>
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -31,10 +34,13 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <utility>
 
 namespace Kvl::AppDashboard {
@@ -51,6 +57,23 @@ Kvl::Services::IConfigManager& Config()
 Kvl::Services::CloudPlatformSession& Session()
 {
     return Kvl::Services::CloudService::GetInstance().CloudSession();
+}
+
+// The sample files first, each unless the recent files hold it too (it keeps
+// its recent place then); the recent files after them, in their order.
+QList<Kvl::Services::MRUFile> ListedLocalFiles(const Kvl::Services::IConfigManager& config)
+{
+    QList<Kvl::Services::MRUFile> samples = config.GetSampleFiles();
+    const QList<Kvl::Services::MRUFile> recent = config.GetRecentFiles();
+    for (const Kvl::Services::MRUFile& entry : recent) {
+        const QFileInfo file(entry.path);
+        const auto same = std::find_if(samples.begin(), samples.end(), [&file](const Kvl::Services::MRUFile& sample) {
+            return QFileInfo(sample.path) == file;
+        });
+        if (same != samples.end())
+            samples.erase(same);
+    }
+    return samples + recent;
 }
 
 // Shows the thumbnails of the model in the list, repainting a row its thumbnail changed.
@@ -128,7 +151,9 @@ void DashboardMainState::SetUpLocalList()
     m_localModel = new DashboardListModel(list);
     ShowThumbnails(list, m_localModel);
     m_localLoader = new DashboardLocalThumbnailLoader(m_localModel);
-    connect(list, &QListView::activated, m_localModel, &DashboardListModel::OpenThumbnail);
+    // A tile opens on a single click, as its pointing hand says; Enter opens the current one.
+    connect(list, &QListView::clicked, this, &DashboardMainState::OnRecentFileClicked);
+    connect(list, &QListView::activated, this, &DashboardMainState::OnRecentFileActivated);
     list->viewport()->installEventFilter(this);
     connect(list, &QWidget::customContextMenuRequested, this, &DashboardMainState::OnLocalContextMenu);
     connect(m_localModel, &DashboardListModel::OpenFile, this, &DashboardMainState::OnOpenLocalFile);
@@ -143,6 +168,8 @@ void DashboardMainState::SetUpRemoteList()
     Kvl::Services::ApplicationService& application = Kvl::Services::ApplicationService::GetInstance();
     m_remoteModel->SetTaskManager(&application.GetTaskManager(), true);
     m_remoteModel->SetCloudSession(&Session());
+    // A deleted project's job goes from the reconstruction service too.
+    m_remoteModel->SetPhotoSceneService(std::make_shared<Kvl::Services::CloudPhotoSceneService>());
     m_remoteModel->SetDownloadFactory(&DashboardMeshDownload::Create);
     ShowThumbnails(list, m_remoteModel);
     list->viewport()->installEventFilter(this);
@@ -155,6 +182,9 @@ void DashboardMainState::SetUpRemoteList()
     connect(m_remoteModel, &DashboardNubeoListModel::DownloadComplete, this, &DashboardMainState::OnOpenLocalFile);
     connect(m_page, &DashboardWidget::SetSortMethod, m_remoteModel, &DashboardNubeoListModel::SetSortMethod);
     connect(m_page, &DashboardWidget::RefreshRemoteProjects, this, &DashboardMainState::OnRefreshRemoteProjects);
+    m_page->SetCloudDriveAddress(DashboardUtil::CloudDriveHome());
+    if (DashboardView* view = GetView())
+        connect(m_page, &DashboardWidget::NubeoHome, view, &DashboardView::OnNubeoHome);
     connect(&Session(), &Kvl::Services::CloudPlatformSession::LoggedIn, this, &DashboardMainState::OnSignedIn);
     connect(&Session(), &Kvl::Services::CloudPlatformSession::LoggedOut, this, &DashboardMainState::OnSignedOut);
     connect(&Session(), &Kvl::Services::CloudPlatformSession::SignInFailed, this, &DashboardMainState::OnSignInFailed);
@@ -221,6 +251,15 @@ bool DashboardMainState::eventFilter(QObject* watched, QEvent* event)
                 UpdateListHover(list, static_cast<QMouseEvent*>(event)->pos());
             else if (event->type() == QEvent::Leave)
                 ClearListHover(list);
+            if (list != m_page->RecentFilesListView())
+                continue;
+            if (event->type() == QEvent::MouseButtonPress) {
+                const auto* press = static_cast<QMouseEvent*>(event);
+                m_localClick = {press->button() == Qt::LeftButton && !IsOnLocalControl(press->pos()), false};
+            } else if (event->type() == QEvent::MouseButtonDblClick) {
+                // The first click opened the file already.
+                m_localClick = {};
+            }
         }
     }
     if (m_page && m_signIn) {
@@ -266,6 +305,36 @@ void DashboardMainState::UpdateListHover(QListView* list, const QPoint& position
         pointing = DashboardThumbnailButtonManager::Instance().HitTest(thumbnail.data(), position, action);
     }
     list->viewport()->setCursor(pointing ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+bool DashboardMainState::IsOnLocalControl(const QPoint& position) const
+{
+    QListView* list = m_page ? m_page->RecentFilesListView() : nullptr;
+    if (list == nullptr || m_localModel == nullptr)
+        return false;
+    const QModelIndex index = list->indexAt(position);
+    const QSharedPointer<DashboardThumbnailBase> thumbnail =
+        index.isValid() ? m_localModel->ThumbnailAt(index.row()) : nullptr;
+    EThumbnailAction action{};
+    return thumbnail && DashboardThumbnailButtonManager::Instance().HitTest(thumbnail.data(), position, action);
+}
+
+void DashboardMainState::OnRecentFileClicked(const QModelIndex& index)
+{
+    if (!m_localClick.armed || m_localModel == nullptr)
+        return;
+    m_localClick.armed = false;
+    // A style that activates on a single click sends the activation of this click next.
+    QListView* list = m_page->RecentFilesListView();
+    m_localClick.opened = list->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, list) != 0;
+    m_localModel->OpenThumbnail(index);
+}
+
+void DashboardMainState::OnRecentFileActivated(const QModelIndex& index)
+{
+    if (std::exchange(m_localClick.opened, false) || m_localModel == nullptr)
+        return;
+    m_localModel->OpenThumbnail(index);
 }
 
 void DashboardMainState::ClearListHover(QListView* list)
@@ -372,9 +441,25 @@ void DashboardMainState::OnSignedIn()
     DashboardNubeoTaskManager* tasks = DashboardNubeoTaskManager::GetInstance();
     if (!m_restored) {
         m_restored = true;
+        // The cached rows are confirmed by this sync or leave the list.
+        if (m_remoteModel != nullptr && !tasks->IsSyncing())
+            m_remoteModel->ReloadAll();
         tasks->RestoreFromSceneCache();
         return;
     }
+    SyncRemoteProjects();
+}
+
+// Rows the sync does not report leave the list once it has completed: a
+// project deleted on the server goes, and none stays "Syncing". A sync
+// already running is not cut short by a second one.
+void DashboardMainState::SyncRemoteProjects()
+{
+    DashboardNubeoTaskManager* tasks = DashboardNubeoTaskManager::GetInstance();
+    if (tasks->IsSyncing() || m_remoteModel == nullptr)
+        return;
+    m_remoteModel->ReloadAll();
+    m_remoteModel->SyncAllNonProcessTasks();
     tasks->QuickSync();
 }
 
@@ -509,7 +594,7 @@ void DashboardMainState::OnRefreshRemoteProjects(bool forced)
     }
     UpdateEmptyTrashButton();
     UpdateRemoteStorageUsage();
-    tasks->QuickSync();
+    SyncRemoteProjects();
 }
 
 void DashboardMainState::OnRemoteSyncing(bool syncing)
@@ -697,7 +782,7 @@ void DashboardMainState::ReloadRecentFiles()
 {
     m_pending = false;
     if (m_localLoader != nullptr)
-        m_localLoader->Reload(Config().GetRecentFiles());
+        m_localLoader->Reload(ListedLocalFiles(Config()));
 }
 
 } // namespace Kvl::AppDashboard

@@ -6,6 +6,7 @@
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/MRUProtocol.h>
 
+#include <QModelIndex>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -23,8 +24,9 @@ class VersionUpdateNotification;
 class DashboardWidget;
 
 // The dashboard's one state. It puts the project page into the view's page
-// stack, shows its recent files as thumbnails (read off the GUI thread, a
-// missing or damaged file showing its state), opens the file the user picks,
+// stack, shows the sample files and then the recent files as thumbnails (read
+// off the GUI thread, a missing or damaged file showing its state), opens the
+// file the user clicks,
 // offers the files' actions in a context menu and, as the configuration
 // manager's recent-file delegate, follows the list: at once while the page is
 // shown, and on the next show otherwise. Entries the user takes off the list
@@ -93,6 +95,8 @@ private slots:
     void OnLocalFileRemoved(const QString& path);
     void OnLocalFileRenamed(const QString& oldPath, const QString& newPath);
     void OnLocalContextMenu(const QPoint& position);
+    void OnRecentFileClicked(const QModelIndex& index);
+    void OnRecentFileActivated(const QModelIndex& index);
     void OnSignIn();
     void OnSignOut();
     void OnSignedIn();
@@ -117,6 +121,8 @@ private:
     // The row under the pointer hovered, or none; the cursor tells what a click does.
     void UpdateListHover(QListView* list, const QPoint& position);
     void ClearListHover(QListView* list);
+    // Whether the point of the recent-file list lies on a control of the tile there.
+    bool IsOnLocalControl(const QPoint& position) const;
     // The one made with the controller as its parent at the first use, unless one was given.
     VersionUpdateNotification* VersionNotification();
     void WatchVersionNotification();
@@ -124,10 +130,20 @@ private:
     void OnTrashEmptied(bool ok);
     // Drops the answers still awaited for the user who signed out.
     void ForgetAccountAnswers();
+    // The cloud list confirmed or pruned by a new sync of the user's projects.
+    void SyncRemoteProjects();
     void RecentFilesChanged();
     void ReloadRecentFiles();
 
     QPointer<DashboardWidget> m_page;
+    // A click on a recent file opens it once: not when the press was on the
+    // tile's remove control, not again for the second click of a double
+    // click, and not again for the activation a single-click style adds.
+    struct SLocalClick {
+        bool armed = false;
+        bool opened = false;
+    };
+    SLocalClick m_localClick;
     DashboardListModel* m_localModel = nullptr;
     DashboardLocalThumbnailLoader* m_localLoader = nullptr;
     DashboardNubeoListModel* m_remoteModel = nullptr;

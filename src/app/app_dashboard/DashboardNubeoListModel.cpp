@@ -28,6 +28,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace Kvl::AppDashboard {
 
@@ -247,6 +248,8 @@ void DashboardNubeoListModel::AddCachedRows()
         QTimer::singleShot(0, this, &DashboardNubeoListModel::AddCachedRows);
         return;
     }
+    if (std::exchange(m_pruneAfterCache, false))
+        PruneUnreportedRows();
     emit layoutChanged();
     emit CachedThumbnailsLoaded();
 }
@@ -438,11 +441,13 @@ void DashboardNubeoListModel::ReloadAll()
 {
     ClearThumbnailList(m_masterThumbnails, true);
     m_reloading = true;
+    m_pruneAfterCache = false;
 }
 
 void DashboardNubeoListModel::OnReloadFailed()
 {
     m_reloading = false;
+    m_pruneAfterCache = false;
     emit layoutChanged();
 }
 
@@ -450,18 +455,44 @@ void DashboardNubeoListModel::OnReloadCompleted()
 {
     const bool prune = m_useMasterList && m_reloading;
     m_reloading = false;
-    if (prune) {
+    // Cached rows still on their way are pruned once they are in the list,
+    // or they would stay unconfirmed.
+    if (prune && IsLoadingCache()) {
+        m_pruneAfterCache = true;
+        return;
+    }
+    if (prune)
+        PruneUnreportedRows();
+    emit layoutChanged();
+}
+
+bool DashboardNubeoListModel::HasRunningTask(const SceneDataPtr& scene) const
+{
+    if (!m_taskManager || !scene)
+        return false;
+    const QList<TaskPtr> running = m_taskManager->GetRunningTasks();
+    return std::any_of(running.begin(), running.end(), [&scene](const TaskPtr& task) {
+        const SceneDataPtr carried = task ? task->GetSceneData() : SceneDataPtr();
+        return carried
+               && (carried->GetTaskIndependentId() == scene->GetTaskIndependentId()
+                   || (!scene->GetId().isEmpty() && carried->GetId() == scene->GetId()));
+    });
+}
+
+void DashboardNubeoListModel::PruneUnreportedRows()
+{
+    {
         QList<int> gone;
         for (int row = m_thumbnails.size() - 1; row >= 0; --row) {
             const ThumbnailPtr element = m_thumbnails.at(row);
             if (ThumbnailListContains(m_masterThumbnails, element.data()))
                 continue;
             // The server cannot know an upload that has not reached it, nor
-            // a job this run follows or downloads.
+            // a job this run follows, runs or downloads.
             const DashboardNubeoThumbnail* cloud = ToPointer(element);
             if (cloud != nullptr
                 && (cloud->Status() == ENubeoTaskStatus_Uploading || m_meshTaskWatchers.contains(element.data())
-                    || m_downloads.contains(element.data())))
+                    || m_downloads.contains(element.data()) || HasRunningTask(cloud->GetSceneData())))
                 continue;
             gone << row;
         }
@@ -473,7 +504,6 @@ void DashboardNubeoListModel::OnReloadCompleted()
             endRemoveRows();
         }
     }
-    emit layoutChanged();
 }
 
 void DashboardNubeoListModel::ClearThumbnailList(QList<ThumbnailPtr>& list, bool silent)
@@ -498,6 +528,7 @@ void DashboardNubeoListModel::RemoveAll()
         m_cacheLoad.reset();
     }
     m_pendingCachedRows.clear();
+    m_pruneAfterCache = false;
     ClearThumbnailList(m_thumbnails, false);
     ClearThumbnailList(m_masterThumbnails, true);
     emit layoutChanged();

@@ -150,6 +150,10 @@ private:
     void ForgetItem(const DashboardNubeoThumbnail* thumbnail);
     void Fail(const QString& reason);
     TaskPtr RunningTask(const SceneDataPtr& scene) const;
+    // A task of this job runs, whichever scene object it carries.
+    bool HasRunningTask(const SceneDataPtr& scene) const;
+    // Rows the completed sync did not report leave the list and the cache.
+    void PruneUnreportedRows();
     int HistoryMaxDays();
 
     static DashboardNubeoThumbnail* ToPointer(const ThumbnailPtr& thumbnail);
@@ -178,6 +182,7 @@ private:
     std::unique_ptr<QFutureWatcher<QList<SCachedRow>>> m_cacheLoad;
     QList<SCachedRow> m_pendingCachedRows;
     bool m_reloading = false;
+    bool m_pruneAfterCache = false;
     int m_historyMaxDays = 0;
     bool m_historyMaxDaysRead = false;
 };

@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLinearGradient>
@@ -101,12 +102,14 @@ SPreview Preview(const QString& path, QImage image, DashboardThumbnail::EFileSta
     return preview;
 }
 
-QImage PackageThumbnail(const QFileInfo& info)
+// `carried`: the package holds a picture of its own, whether or not it decodes.
+QImage PackageThumbnail(const QFileInfo& info, bool& carried)
 {
     std::size_t size = 0;
     const std::shared_ptr<unsigned char> bytes =
         Mavix::IO::GetMeshIOService()->GetThumbnailData(info.absoluteFilePath().toStdWString(), size);
-    if (!bytes || size == 0 || size > static_cast<std::size_t>(DashboardPreviewLoader::MAX_PREVIEW_BYTES))
+    carried = bytes && size > 0;
+    if (!carried || size > static_cast<std::size_t>(DashboardPreviewLoader::MAX_PREVIEW_BYTES))
         return QImage();
     const QByteArray png = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.get()), static_cast<int>(size));
     return DecodeBounded(png, DashboardPreviewLoader::MAX_PREVIEW_SIDE);
@@ -150,6 +153,24 @@ SPreview MadePreview(const QString& path, const QFileInfo& info, const QString& 
     return Preview(path, picture, DashboardThumbnail::EFileState_Ready);
 }
 
+// The picture beside the file: its name up to the last dot, then ".png".
+// Only the file's own name counts; a dot in a folder's name does not.
+QImage CompanionPicture(const QFileInfo& info)
+{
+    const QString name = info.fileName();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return QImage();
+    const QFileInfo picture(info.dir().filePath(name.left(dot) + QStringLiteral(".png")));
+    if (!picture.isFile() || picture.size() > DashboardPreviewLoader::MAX_PREVIEW_BYTES)
+        return QImage();
+    QFile file(picture.absoluteFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    return DecodeBounded(file.read(DashboardPreviewLoader::MAX_PREVIEW_BYTES),
+                         DashboardPreviewLoader::MAX_PREVIEW_SIDE);
+}
+
 std::atomic<int> g_guiThreadReads{0};
 
 SPreview ReadOne(const QString& path, const QString& cacheFolder, const std::shared_ptr<std::atomic<bool>>& cancelled)
@@ -161,12 +182,22 @@ SPreview ReadOne(const QString& path, const QString& cacheFolder, const std::sha
     if (!info.isReadable())
         return Preview(path, QImage(), DashboardThumbnail::EFileState_Damaged,
                        DashboardPreviewLoader::tr("The file cannot be read."));
-    if (info.suffix().compare(kPackageSuffix, Qt::CaseInsensitive) != 0)
-        return Preview(path, QImage(), DashboardThumbnail::EFileState_Ready);
-    const QImage own = PackageThumbnail(info);
-    if (!own.isNull())
-        return Preview(path, own, DashboardThumbnail::EFileState_Ready);
-    return MadePreview(path, info, cacheFolder, cancelled);
+    const bool package = info.suffix().compare(kPackageSuffix, Qt::CaseInsensitive) == 0;
+    if (package) {
+        bool carried = false;
+        const QImage own = PackageThumbnail(info, carried);
+        if (!own.isNull())
+            return Preview(path, own, DashboardThumbnail::EFileState_Ready);
+        // A package's own picture, even a broken one, is not replaced by one beside it.
+        if (carried)
+            return MadePreview(path, info, cacheFolder, cancelled);
+    }
+    const QImage companion = CompanionPicture(info);
+    if (!companion.isNull())
+        return Preview(path, companion, DashboardThumbnail::EFileState_Ready);
+    if (package)
+        return MadePreview(path, info, cacheFolder, cancelled);
+    return Preview(path, QImage(), DashboardThumbnail::EFileState_Ready);
 }
 
 QVector3D Unit(const Mavix::Objects::Vector3<float>& v, const QVector3D& fallback)

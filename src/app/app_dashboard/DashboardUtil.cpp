@@ -1,8 +1,10 @@
 #include "DashboardUtil.h"
 
+#include <app_service/service/ApplicationService.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
 #include <app_service/service/DownloadTask.h>
+#include <app_service/service/IConfigManager.h>
 #include <app_service/service/ISceneData.h>
 #include <app_service/service/ITaskManager.h>
 #include <app_service/service/MeshCreationTask.h>
@@ -55,7 +57,9 @@ void DashboardUtil::SetTaskManager(Kvl::Services::ITaskManager* manager)
 
 Kvl::Services::ITaskManager* DashboardUtil::GetTaskManager()
 {
-    return TaskManagerSlot().data();
+    if (Kvl::Services::ITaskManager* chosen = TaskManagerSlot().data())
+        return chosen;
+    return &Kvl::Services::ApplicationService::GetInstance().GetTaskManager();
 }
 
 Kvl::UiBase::ENubeoTaskStatus DashboardUtil::GetTaskStatus(QSharedPointer<Kvl::Services::ITask> task)
@@ -252,6 +256,17 @@ QString DashboardUtil::RetrieveMruFolder()
 bool DashboardUtil::FileExists(QString path)
 {
     return QFileInfo::exists(path);
+}
+
+// System store only: a user's settings file cannot send the browser elsewhere.
+QUrl DashboardUtil::CloudDriveHome()
+{
+    const QString link = Kvl::Services::ApplicationService::GetInstance().GetConfigManager().GetStringValue(
+        QStringLiteral("nubeohomelink"), QString(), Kvl::Services::IConfigManager::eSystemSettings);
+    const QUrl address(link.trimmed(), QUrl::StrictMode);
+    if (!address.isValid() || address.scheme() != QLatin1String("https") || address.host().isEmpty())
+        return QUrl();
+    return address;
 }
 
 bool DashboardUtil::VerifyNubeoFolderExistance(std::shared_ptr<Kvl::Data::ISceneData> scene)

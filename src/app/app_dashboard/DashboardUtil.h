@@ -14,6 +14,7 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <QUrl>
 
 #include <memory>
 
@@ -60,7 +61,8 @@ public:
     // project still registering in the cloud.
     static Kvl::UiBase::ENubeoTaskStatus GetTaskStatus(std::shared_ptr<Kvl::Data::ISceneData> scene, bool failed,
                                                        int progress, Kvl::UiBase::ENubeoTaskStatus current);
-    // The task manager the scene status asks for running tasks; none by default.
+    // The task manager the scene status asks for running tasks: the
+    // application's, unless another was set (null sets it back).
     static void SetTaskManager(Kvl::Services::ITaskManager* manager);
     static Kvl::Services::ITaskManager* GetTaskManager();
 
@@ -68,6 +70,9 @@ public:
     static void StoreMruFolder(const QString& path);
     static QString RetrieveMruFolder();
     static bool FileExists(QString path);
+    // The home page of the cloud drive's site from the system settings; an
+    // empty address unless the setting holds an https address with a host.
+    static QUrl CloudDriveHome();
     // Whether the cloud storage still holds the finished mesh of the project
     // (its mesh file id); false signed out, without parameters or an id. Waits
     // for the storage's answer: not for the GUI thread.

@@ -2,10 +2,12 @@
 
 #include "ADashboardState.h"
 #include "DashboardMainState.h"
+#include "DashboardUtil.h"
 #include "DashboardVC.h"
 
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/IConfigManager.h>
+#include <app_service/service/ITaskManager.h>
 #include <common_res/String.h>
 #include <ui_toolkit/frame/MainWindow.h>
 
@@ -16,18 +18,6 @@
 #include <QVBoxLayout>
 
 namespace Kvl::AppDashboard {
-
-namespace {
-
-// System store: the cloud drive's home page; there is no built-in address.
-const QString kNubeoHomeLinkKey = QStringLiteral("nubeohomelink");
-
-bool IsHttpsAddressWithHost(const QUrl& address)
-{
-    return address.isValid() && address.scheme() == QLatin1String("https") && !address.host().isEmpty();
-}
-
-} // namespace
 
 DashboardView::DashboardView(QWidget* parent, Qt::WindowFlags flags) : BaseView(parent, flags) {}
 
@@ -51,6 +41,9 @@ bool DashboardView::Initialize(QWidget* parent)
     m_mainWindow = Kvl::UiToolkit::MainWindow::FindMainWindow(parent);
     if (!InitializeStates())
         return false;
+    Kvl::Services::ITaskManager& tasks = Kvl::Services::ApplicationService::GetInstance().GetTaskManager();
+    connect(&tasks, &Kvl::Services::ITaskManager::SyncStatesStarted, this, &DashboardView::OnSyncStatesStarted);
+    connect(&tasks, &Kvl::Services::ITaskManager::SyncStatesFinished, this, &DashboardView::OnSyncStatesFinished);
 
     m_supportedFileFormats = QStringList{Kvl::Resource::String::FILE_EXTENSION_JPG};
     m_supportedFileLoaders = QStringList{Kvl::Resource::String::FILE_LOADER_JPG};
@@ -168,11 +161,8 @@ void DashboardView::OnProcessReset()
 
 void DashboardView::OnNubeoHome()
 {
-    Kvl::Services::ApplicationService& service = Kvl::Services::ApplicationService::GetInstance();
-    const QString link = service.GetConfigManager().GetStringValue(kNubeoHomeLinkKey, QString(),
-                                                                   Kvl::Services::IConfigManager::eSystemSettings);
-    const QUrl address(link.trimmed(), QUrl::StrictMode);
-    if (IsHttpsAddressWithHost(address))
+    const QUrl address = DashboardUtil::CloudDriveHome();
+    if (!address.isEmpty())
         QDesktopServices::openUrl(address);
 }
 

@@ -11,9 +11,11 @@
 #include <QLabel>
 #include <QListView>
 #include <QLocale>
+#include <QPushButton>
 #include <QSpacerItem>
 #include <QSplitter>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,6 +39,9 @@ const char kPageStyle[] = "QWidget:disabled { color: rgb(128, 128, 128); backgro
                           "QListView { background: transparent; border: 0px; }";
 const char kTitleStyle[] = "QLabel { font-size: 16px; font-weight: bold; color: rgb(200, 200, 200); }";
 const char kLargeButtonStyle[] = "QToolButton { font-size: 14px; color: white; }";
+const char kCloudDriveButtonStyle[] = "QPushButton { font-family: 'Arial'; font-size: 14px; color: white;"
+                                      " background: #66AEC3; border: 0px; }"
+                                      "QPushButton:hover { background: #518A9B; }";
 const char kSmallButtonStyle[] = "QToolButton { border: 0px; background: transparent; }"
                                  "QToolButton:hover, QToolButton:pressed { background: rgb(80, 80, 84); }";
 const char kComboStyle[] = "QComboBox { border: 0px; padding: 0px 4px 0px 10px; background: transparent;"
@@ -200,15 +205,39 @@ DashboardWidget::DashboardWidget(QWidget* parent) : QWidget(parent)
     header->addSpacing(10);
     remotePart->addLayout(header);
     remotePart->addSpacing(10);
+    auto* remote = new QHBoxLayout();
+    remote->setSpacing(10);
+    auto* drive = new QVBoxLayout();
+    drive->setSpacing(0);
+    drive->addSpacing(10);
+    m_cloudDriveButton = new QPushButton(remoteWidget);
+    m_cloudDriveButton->setObjectName(QStringLiteral("nubeodrive_button"));
+    m_cloudDriveButton->setMinimumSize(kLargeButtonSize);
+    m_cloudDriveButton->setCursor(Qt::PointingHandCursor);
+    m_cloudDriveButton->setIcon(QIcon(QStringLiteral(":/resources/images/db_cloud_normal.svg")));
+    m_cloudDriveButton->setIconSize(kLargeIconSize);
+    m_cloudDriveButton->setFlat(true);
+    m_cloudDriveButton->setStyleSheet(QLatin1String(kCloudDriveButtonStyle));
+    drive->addWidget(m_cloudDriveButton);
+    drive->addSpacing(10);
+    m_cloudDriveLabel = new QLabel(remoteWidget);
+    m_cloudDriveLabel->setObjectName(QStringLiteral("label_3"));
+    m_cloudDriveLabel->setAlignment(Qt::AlignCenter);
+    drive->addWidget(m_cloudDriveLabel);
+    drive->addStretch();
+    remote->addLayout(drive);
     m_remoteList = ThumbnailList(QStringLiteral("remoteFilesListView"), remoteWidget);
     m_remoteList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    remotePart->addWidget(m_remoteList, 1);
+    remote->addWidget(m_remoteList, 1);
+    remotePart->addLayout(remote, 1);
+    SetCloudDriveAddress(QUrl());
 
     connect(m_sortType, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &DashboardWidget::OnSortChanged);
     connect(m_sortDirection, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &DashboardWidget::OnSortChanged);
     connect(m_refreshButton, &QToolButton::clicked, this, &DashboardWidget::OnRefreshClicked);
     connect(m_emptyTrashButton, &QToolButton::clicked, this, &DashboardWidget::EmptyTrash);
+    connect(m_cloudDriveButton, &QPushButton::clicked, this, &DashboardWidget::NubeoHome);
     UpdateStorageUsage(0, 0);
 }
 
@@ -258,6 +287,26 @@ QListView* DashboardWidget::RemoteFilesListView() const
 QToolButton* DashboardWidget::RefreshButton() const
 {
     return m_refreshButton;
+}
+
+QPushButton* DashboardWidget::CloudDriveButton() const
+{
+    return m_cloudDriveButton;
+}
+
+QLabel* DashboardWidget::CloudDriveLabel() const
+{
+    return m_cloudDriveLabel;
+}
+
+void DashboardWidget::SetCloudDriveAddress(const QUrl& address)
+{
+    const bool reachable = address.isValid() && address.scheme() == QLatin1String("https") && !address.host().isEmpty();
+    const QString text = reachable ? tr("Browse %1").arg(address.host()) : QString();
+    m_cloudDriveButton->setToolTip(text);
+    m_cloudDriveLabel->setText(text);
+    m_cloudDriveButton->setVisible(reachable);
+    m_cloudDriveLabel->setVisible(reachable);
 }
 
 QLabel* DashboardWidget::RemoteSpinner() const

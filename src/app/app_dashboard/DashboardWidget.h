@@ -10,6 +10,8 @@ class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QListView;
+class QPushButton;
+class QUrl;
 class QToolButton;
 
 namespace Kvl::AppDashboard {
@@ -19,7 +21,8 @@ class DashboardAccountPanel;
 // The dashboard's project page: the create panel with one large button per
 // creation command; below it, split, "My Computer" (a browse button and the
 // recently used model files) and "My Cloud Drive" (refresh, the busy sign,
-// the sort controls, the signed-in user and the cloud projects). The browse button runs the
+// the sort controls, the signed-in user, the button to the cloud drive's site
+// and the cloud projects). The browse button runs the
 // application's open-file action. The page owns no data: the main state gives
 // the lists their models and delegates and answers the page's signals.
 class KVL_APP_DASHBOARD_EXPORT DashboardWidget : public QWidget {
@@ -40,6 +43,12 @@ public:
     QToolButton* BrowseButton() const;
     QListView* RemoteFilesListView() const;
     QToolButton* RefreshButton() const;
+    // Beside the cloud projects: opens the cloud drive's site (NubeoHome).
+    QPushButton* CloudDriveButton() const;
+    QLabel* CloudDriveLabel() const;
+    // The site the button names ("Browse" and its host); without an https
+    // address with a host there is nowhere to go and the button is hidden.
+    void SetCloudDriveAddress(const QUrl& address);
     // Shown by the owner while the cloud projects are synchronised.
     QLabel* RemoteSpinner() const;
     QComboBox* SortTypeBox() const;
@@ -57,6 +66,7 @@ signals:
     // forced: Shift was held, the whole list is read again.
     void RefreshRemoteProjects(bool forced);
     void EmptyTrash();
+    void NubeoHome();
 
 private slots:
     void OnSortChanged();
@@ -68,6 +78,8 @@ private:
     QToolButton* m_browseButton = nullptr;
     QListView* m_remoteList = nullptr;
     QToolButton* m_refreshButton = nullptr;
+    QPushButton* m_cloudDriveButton = nullptr;
+    QLabel* m_cloudDriveLabel = nullptr;
     QLabel* m_remoteSpinner = nullptr;
     QComboBox* m_sortType = nullptr;
     QComboBox* m_sortDirection = nullptr;

@@ -23,6 +23,9 @@
 #include <ui_base/toolkit/QtUiToolkit.h>
 #include <ui_toolkit/commands/display/DisplayCamerasCommand.h>
 #include <ui_toolkit/commands/display/OrthoCommand.h>
+#include <ui_toolkit/commands/environment/BoundingBoxCommand.h>
+#include <ui_toolkit/commands/environment/CoordinateGridCommand.h>
+#include <ui_toolkit/commands/environment/EnvironmentCommand.h>
 #include <ui_toolkit/commands/environment/GroundShadowCommand.h>
 #include <ui_toolkit/commands/navigation/NavGimbalCommand.h>
 #include <ui_toolkit/meshview/MeshView.h>
@@ -149,6 +152,7 @@ void SetSceneUpCommand::onSafeBegin()
     Mavix::Graphics::QvmScene* scene = getScene3D();
     m_hasBefore = ModelSetupStep::Capture(scene, m_before);
     m_savedDirty = scene->isDirty();
+    saveViewOptions();
     if (m_panel) {
         safeConnect(m_panel, SIGNAL(RotateAlongAxis(int)), this, SLOT(onRotateAlongAxis(int)));
         safeConnect(m_panel, SIGNAL(ToggleBrush(bool)), this, SLOT(onToggleBrush(bool)));
@@ -180,8 +184,54 @@ void SetSceneUpCommand::onSafeFinalize()
     }
     m_ring.reset();
     releaseBrush();
+    restoreViewOptions();
     m_applied = false;
     m_hasBefore = false;
+}
+
+namespace {
+
+const QStringList& ViewOptionIds()
+{
+    static const QStringList ids = {
+        Kvl::UiToolkit::OrthoCommand::className(), Kvl::UiToolkit::EnvironmentCommand::className(),
+        Kvl::UiToolkit::BoundingBoxCommand::className(), Kvl::UiToolkit::CoordinateGridCommand::className(),
+        Kvl::UiToolkit::GroundShadowCommand::className()};
+    return ids;
+}
+
+} // namespace
+
+void SetSceneUpCommand::saveViewOptions()
+{
+    m_savedViewOptions.clear();
+    Kvl::UiToolkit::MeshViewController* controller = getViewController();
+    if (controller == nullptr)
+        return;
+    for (const QString& id : ViewOptionIds())
+        if (const Kvl::UiBase::CommandBase* option = controller->findCommand(id))
+            m_savedViewOptions.insert(id, option->isChecked());
+}
+
+// The checked ones last: the environment commands are exclusive, so checking
+// one unchecks the others. The context saved when the panel opened was taken
+// after the panel had switched them, and its pop comes after this: it is
+// given the person's choice too.
+void SetSceneUpCommand::restoreViewOptions()
+{
+    Kvl::UiToolkit::MeshViewController* controller = getViewController();
+    if (controller != nullptr) {
+        for (auto it = m_savedViewOptions.constBegin(); it != m_savedViewOptions.constEnd(); ++it)
+            controller->updateContextInStack(
+                it.key(), Kvl::UiBase::CommandState(Kvl::UiBase::State::Unchanged, Kvl::UiBase::State(it.value())));
+        for (const bool checked : {false, true})
+            for (auto it = m_savedViewOptions.constBegin(); it != m_savedViewOptions.constEnd(); ++it) {
+                Kvl::UiBase::CommandBase* option = controller->findCommand(it.key());
+                if (it.value() == checked && option != nullptr && option->isChecked() != checked)
+                    option->setChecked(checked);
+            }
+    }
+    m_savedViewOptions.clear();
 }
 
 void SetSceneUpCommand::bakeOrientation()

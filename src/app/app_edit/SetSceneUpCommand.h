@@ -8,6 +8,7 @@
 #include <Mavix/Graphics/CameraChangeProtocol.h>
 #include <Mavix/Objects/Vector3.h>
 
+#include <QHash>
 #include <QPointer>
 
 #include <memory>
@@ -75,6 +76,10 @@ private:
     bool surfaceNormalAt(const QPointF& pixel, Mavix::Objects::Vector3<float>& normal);
     // The model turned so that the UCS is the world's, recorded as one step.
     void bakeOrientation();
+    // The panel switches the orthographic view (with its grid) and the
+    // environment for its own use; the person's choice comes back at its end.
+    void saveViewOptions();
+    void restoreViewOptions();
 
     QPointer<SetSceneUpFlyout> m_panel;
     std::shared_ptr<Kvl::UiToolkit::BrushSelection> m_brush;
@@ -86,6 +91,8 @@ private:
     bool m_applied = false;
     bool m_savedDirty = false;
     bool m_pickMode = false;
+    // Checked state of the view-option commands at the panel's opening, by id.
+    QHash<QString, bool> m_savedViewOptions;
     // The UCS follows the camera only from the end of the begin to the start
     // of the finish: the finish moves the camera itself.
     bool m_following = false;

@@ -221,14 +221,16 @@ constexpr Text MESH_REPORT_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String"
 constexpr Text MESH_REPORT_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Mesh report")};
 constexpr Text NAVIGATION_ZOOM_TO_FIT_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Home")};
 constexpr Text NAVIGATION_ZOOM_TO_FIT_TOOLTIP{
-    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Fit to view<br>Shortcut: HOME")};
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Fit to view<br>Shortcut: Home")};
 constexpr Text NAVIGATION_ZOOM_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Zoom")};
-constexpr Text NAVIGATION_ZOOM_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Zoom<br>Shortcut: Z + Left Click")};
+constexpr Text NAVIGATION_ZOOM_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Zoom<br>Shortcut: Z held + left drag")};
 constexpr Text NAVIGATION_PAN_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Pan")};
-constexpr Text NAVIGATION_PAN_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Pan<br>Shortcut: X + Left Click")};
+constexpr Text NAVIGATION_PAN_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Pan<br>Shortcut: X held + left drag")};
 constexpr Text NAVIGATION_ORBIT_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Orbit")};
 constexpr Text NAVIGATION_ORBIT_TOOLTIP{
-    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Orbit<br>Shortcut: C + Left Click")};
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Orbit<br>Shortcut: C held + left drag")};
 constexpr Text NAVIGATION_FPSNAV_BUTTON_TEXT{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "First Person navigation mode")};
 constexpr Text NAVIGATION_FPSNAV_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "First person navigation mode")};
@@ -337,7 +339,7 @@ constexpr Text SELECTION_LASSO_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::Str
 constexpr Text SELECTION_LASSO_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Lasso / Fence<br>Shortcut: Tab")};
 constexpr Text SELECTION_BRUSH_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Brush")};
 constexpr Text SELECTION_BRUSH_TOOLTIP{
-    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Brush<br>Shortcut: Ctrl + Mouse Wheel or [ , ]")};
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Brush<br>Shortcut: Ctrl+Wheel or [ and ]")};
 constexpr Text SELECTION_ADDITIVE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Additive")};
 constexpr Text SELECTION_ADDITIVE_TOOLTIP{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Add to selection<br>Shortcut: Shift")};
@@ -351,10 +353,10 @@ constexpr Text SELECTION_ISOLATE_TOOLTIP{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Isolate selection<br>Shortcut: I")};
 constexpr Text SELECTION_ISOLATE_OUTSIDE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Hide selection")};
 constexpr Text SELECTION_ISOLATE_OUTSIDE_TOOLTIP{
-    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Hide selection<br>Shortcut: SHIFT + I")};
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Hide selection<br>Shortcut: Shift+I")};
 constexpr Text SELECTION_END_ISOLATE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Show everything")};
 constexpr Text SELECTION_END_ISOLATE_TOOLTIP{
-    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Exit isolation mode<br>Shortcut: CTRL + I")};
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Exit isolation mode<br>Shortcut: Ctrl+I")};
 
 constexpr Text UNIT_MILLIMETER_LABEL_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "mm")};
 constexpr Text UNIT_CENTIMETER_LABEL_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "cm")};
@@ -369,9 +371,9 @@ const QString TAG_SELECTION_BASED = QStringLiteral("selectionbased");        // 
 constexpr Text MESH_TOOLS_GROUP_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Edit")};
 constexpr Text TOPO_TOOLS_GROUP_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Retopologize")};
 constexpr Text UNDO_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Undo")};
-constexpr Text UNDO_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Undo<br>Shortcut: CTRL + Z")};
+constexpr Text UNDO_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Undo<br>Shortcut: Ctrl+Z")};
 constexpr Text REDO_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Redo")};
-constexpr Text REDO_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Redo<br>Shortcut: CTRL + Y")};
+constexpr Text REDO_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Redo<br>Shortcut: Ctrl+Y")};
 constexpr Text UNDO_FAILED_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "The edit could not be undone")};
 constexpr Text REDO_FAILED_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "The edit could not be redone")};
 
@@ -398,10 +400,10 @@ constexpr Text SURVEY_POINT_RESET_DETAIL_TEXT{
 constexpr Text SURVEY_POINT_NOT_A_NUMBER_TEXT{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Not a number: the coordinate was left as it was")};
 constexpr Text MESH_DELETE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Delete selection")};
-constexpr Text MESH_DELETE_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Delete selection<br>Shortcut: DEL")};
+constexpr Text MESH_DELETE_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Delete selection<br>Shortcut: Del")};
 constexpr Text MESH_DELETE_OUTSIDE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Delete unselected mesh")};
 constexpr Text MESH_DELETE_OUTSIDE_TOOLTIP{
-    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Delete unselected mesh<br>Shortcut: SHIFT + DEL")};
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Delete unselected mesh<br>Shortcut: Shift+Del")};
 constexpr Text MESH_DELETE_OPERATION_FAIL_INDICATOR{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Unable to delete due to an error")};
 constexpr Text MESH_REFINE_OPTION_SMOOTH_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Smooth")};
@@ -561,6 +563,8 @@ constexpr Text PRINT_CHECK_YES_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "
 constexpr Text PRINT_UNPRINTABLE_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Unable to 3D print!")};
 constexpr Text PRINT_UNPRINTABLE_TEXT{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Use analysis tools to fix the model.")};
+constexpr Text PRINT_CHECK_SOUND_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "No print issues found: the model is ready to print.")};
 constexpr Text PRINT_NO_ANALYSIS_TEXT{QT_TRANSLATE_NOOP(
     "Kvl::Resource::String", "The model cannot be checked for print issues: the mesh analysis is not available.")};
 constexpr Text PRINT_WRITTEN_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Print file written: %1")};

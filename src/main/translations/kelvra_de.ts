@@ -336,12 +336,12 @@
         <translation>Toleranz (mm):</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+44"/>
         <source>Compare</source>
         <translation>Vergleichen</translation>
     </message>
     <message>
-        <location filename="../../ui/ui_toolkit/commands/analysis/DiffAnalysisFlyout.cpp" line="+133"/>
+        <location filename="../../ui/ui_toolkit/commands/analysis/DiffAnalysisFlyout.cpp" line="+168"/>
         <source>Comparison range (%1):</source>
         <translation>Vergleichsbereich (%1):</translation>
     </message>
@@ -351,7 +351,7 @@
         <translation>Toleranz (%1):</translation>
     </message>
     <message>
-        <location line="+149"/>
+        <location line="+212"/>
         <source>Select a reference mesh model</source>
         <translation>Referenz-Netzmodell auswählen</translation>
     </message>
@@ -826,7 +826,7 @@
         <translation>Dieses Projekt abbrechen?</translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+71"/>
         <source>The project was closed.</source>
         <translation>Das Projekt wurde geschlossen.</translation>
     </message>
@@ -1010,12 +1010,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>JPEG-Fotos (*.jpg *.JPG)</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <source>Project folder</source>
-        <translation>Projektordner</translation>
-    </message>
-    <message>
-        <location line="+18"/>
+        <location line="+22"/>
         <source>Add the photos of the object; the model is made in the cloud.</source>
         <translation>Fügen Sie die Fotos des Objekts hinzu; das Modell wird in der Cloud erstellt.</translation>
     </message>
@@ -1083,7 +1078,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::CreateViewController</name>
     <message>
-        <location filename="../../app/app_create/CreateViewController.cpp" line="+88"/>
+        <location filename="../../app/app_create/CreateViewController.cpp" line="+90"/>
         <source>The project carries no creation parameters.</source>
         <translation>Das Projekt enthält keine Erstellungsparameter.</translation>
     </message>
@@ -1104,7 +1099,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::LocalCreationRun</name>
     <message>
-        <location filename="../../app/app_create/LocalCreationRun.cpp" line="+63"/>
+        <location filename="../../app/app_create/LocalCreationRun.cpp" line="+104"/>
         <source>A local reconstruction is running already; wait for it to end or cancel it.</source>
         <translation>Eine lokale Rekonstruktion läuft bereits; warten Sie, bis sie endet, oder brechen Sie sie ab.</translation>
     </message>
@@ -1117,7 +1112,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::MainState</name>
     <message>
-        <location filename="../../app/app_create/MainState.cpp" line="+68"/>
+        <location filename="../../app/app_create/MainState.cpp" line="+75"/>
         <source>no folder was given</source>
         <translation>es wurde kein Ordner angegeben</translation>
     </message>
@@ -1142,7 +1137,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>In den Projektordner „%1“ kann nicht geschrieben werden: %2.</translation>
     </message>
     <message>
-        <location line="+173"/>
+        <location line="+190"/>
         <source>is not a JPEG photo (.jpg)</source>
         <translation>ist kein JPEG-Foto (.jpg)</translation>
     </message>
@@ -1168,22 +1163,22 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>im Cloud-Ordner liegt bereits ein anderes Foto dieses Namens</translation>
     </message>
     <message>
-        <location line="+196"/>
+        <location line="+206"/>
         <source>The photos could not be uploaded</source>
         <translation>Die Fotos konnten nicht hochgeladen werden</translation>
     </message>
     <message>
-        <location line="-513"/>
+        <location line="-523"/>
         <source>The photos are still being read.</source>
         <translation>Die Fotos werden noch gelesen.</translation>
     </message>
     <message>
-        <location line="-673"/>
+        <location line="-690"/>
         <source>The cloud storage did not take the photos that replace the folder&apos;s ones: %1.</source>
         <translation>Der Cloud-Speicher hat die Fotos, die die des Ordners ersetzen, nicht angenommen: %1.</translation>
     </message>
     <message>
-        <location line="+540"/>
+        <location line="+557"/>
         <source>Duplicate file names are found.</source>
         <translation>Es wurden doppelte Dateinamen gefunden.</translation>
     </message>
@@ -1205,19 +1200,24 @@ Klicken Sie auf &quot;Ja&quot;, um vorhandene Dateien zu überschreiben.</transl
     <message>
         <location line="-4"/>
         <location line="+66"/>
-        <location line="+361"/>
+        <location line="+371"/>
         <source>Please select some photos.</source>
         <translation>Bitte wählen Sie einige Fotos aus.</translation>
     </message>
     <message>
-        <location line="-447"/>
+        <location line="-457"/>
         <location line="+29"/>
         <location line="+20"/>
         <source>The page has no controller.</source>
         <translation>Die Seite hat keinen Controller.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-538"/>
+        <source>Project folder</source>
+        <translation>Projektordner</translation>
+    </message>
+    <message>
+        <location line="+539"/>
         <source>The model could not be ordered</source>
         <translation>Das Modell konnte nicht in Auftrag gegeben werden</translation>
     </message>
@@ -1301,7 +1301,7 @@ Klicken Sie auf &quot;Ja&quot;, um vorhandene Dateien zu überschreiben.</transl
 <context>
     <name>Kvl::AppCreate::PhotoPreview</name>
     <message>
-        <location filename="../../app/app_create/PhotoPreview.cpp" line="+653"/>
+        <location filename="../../app/app_create/PhotoPreview.cpp" line="+656"/>
         <source>Photo validation</source>
         <translation>Fotoprüfung</translation>
     </message>
@@ -1321,7 +1321,7 @@ Klicken Sie auf &quot;Ja&quot;, um vorhandene Dateien zu überschreiben.</transl
         <translation>Auf diesem Rechner wird gerade ein Modell erstellt. Prüfen Sie die Fotos, wenn das abgeschlossen ist.</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+11"/>
         <source>The photos are still being read. Try again when all show.</source>
         <translation>Die Fotos werden noch gelesen. Versuchen Sie es erneut, wenn alle angezeigt werden.</translation>
     </message>
@@ -1361,9 +1361,24 @@ Klicken Sie auf &quot;Ja&quot;, um vorhandene Dateien zu überschreiben.</transl
         <translation>Fotos werden geprüft...</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+53"/>
         <source>None of the photos could be stitched together.</source>
         <translation>Keines der Fotos ließ sich mit anderen zusammenfügen.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Group %1 (%2): stitched only among themselves, too few features in common with the photos of group 1; left out of the model.</source>
+        <translation>Gruppe %1 (%2): nur untereinander verbunden, zu wenige gemeinsame Merkmale mit den Fotos von Gruppe 1; nicht im Modell.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Not placed (%1): too few features in common with any other photo; left out of the model.</source>
+        <translation>Nicht platziert (%1): zu wenige gemeinsame Merkmale mit anderen Fotos; nicht im Modell.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Group 1 (%1 photos) makes the model.</source>
+        <translation>Gruppe 1 (%1 Fotos) ergibt das Modell.</translation>
     </message>
     <message>
         <location line="+10"/>
@@ -1388,7 +1403,7 @@ retake them for better results.</source>
 für bessere Ergebnisse nach Möglichkeit neu auf.</translation>
     </message>
     <message>
-        <location line="+101"/>
+        <location line="+112"/>
         <source>We cannot create model without photos.</source>
         <translation>Ohne Fotos kann kein Modell erstellt werden.</translation>
     </message>
@@ -1413,6 +1428,14 @@ für bessere Ergebnisse nach Möglichkeit neu auf.</translation>
 File: %1</source>
         <translation>Dateien an diesem Ort können nicht verarbeitet werden
 Datei: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppCreate::PhotoProjectionFlyout</name>
+    <message>
+        <location filename="../../app/app_create/PhotoProjectionFlyout.cpp" line="+145"/>
+        <source>A model is being made or photos are being validated on this workstation. Reproject the textures when that is done.</source>
+        <translation>Auf dieser Arbeitsstation wird gerade ein Modell erstellt oder Fotos werden geprüft. Projizieren Sie die Texturen neu, wenn das abgeschlossen ist.</translation>
     </message>
 </context>
 <context>
@@ -1508,7 +1531,7 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
 <context>
     <name>Kvl::AppDashboard::DashboardMainState</name>
     <message>
-        <location filename="../../app/app_dashboard/DashboardMainState.cpp" line="+333"/>
+        <location filename="../../app/app_dashboard/DashboardMainState.cpp" line="+402"/>
         <source>the sign-in service cannot be reached.</source>
         <translation>der Anmeldedienst ist nicht erreichbar.</translation>
     </message>
@@ -1529,7 +1552,7 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
         <translation>der Anmeldedienst hat nicht rechtzeitig geantwortet.</translation>
     </message>
     <message>
-        <location line="+157"/>
+        <location line="+173"/>
         <source>You are going to empty trash on your Nubeo Drive. Continue?</source>
         <translation>Sie sind dabei, den Papierkorb Ihres Nubeo Drive zu leeren. Fortfahren?</translation>
     </message>
@@ -1552,7 +1575,7 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
 <context>
     <name>Kvl::AppDashboard::DashboardNubeoListModel</name>
     <message>
-        <location filename="../../app/app_dashboard/DashboardNubeoListModel.cpp" line="+887"/>
+        <location filename="../../app/app_dashboard/DashboardNubeoListModel.cpp" line="+918"/>
         <source>Delete Model</source>
         <translation>Modell löschen</translation>
     </message>
@@ -1595,12 +1618,12 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
 <context>
     <name>Kvl::AppDashboard::DashboardNubeoTaskManager</name>
     <message>
-        <location filename="../../app/app_dashboard/tasks/DashboardNubeoTaskManager.cpp" line="+154"/>
+        <location filename="../../app/app_dashboard/tasks/DashboardNubeoTaskManager.cpp" line="+163"/>
         <source>The cloud projects could not be listed.</source>
         <translation>Die Cloud-Projekte konnten nicht aufgelistet werden.</translation>
     </message>
     <message>
-        <location line="+92"/>
+        <location line="+97"/>
         <source>unknown error</source>
         <translation>unbekannter Fehler</translation>
     </message>
@@ -1708,7 +1731,7 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
 <context>
     <name>Kvl::AppDashboard::DashboardPreviewLoader</name>
     <message>
-        <location filename="../../app/app_dashboard/DashboardPreviewLoader.cpp" line="+130"/>
+        <location filename="../../app/app_dashboard/DashboardPreviewLoader.cpp" line="+133"/>
         <source>The package does not read.</source>
         <translation>Das Paket lässt sich nicht lesen.</translation>
     </message>
@@ -1738,7 +1761,7 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
         <translation>Das Paket enthält keine darstellbare Oberfläche.</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+30"/>
         <source>The file is not there any more.</source>
         <translation>Die Datei ist nicht mehr vorhanden.</translation>
     </message>
@@ -1775,7 +1798,7 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
 <context>
     <name>Kvl::AppDashboard::DashboardTaskDownloader</name>
     <message>
-        <location filename="../../app/app_dashboard/tasks/DashboardTaskDownloader.cpp" line="+117"/>
+        <location filename="../../app/app_dashboard/tasks/DashboardTaskDownloader.cpp" line="+140"/>
         <location line="+51"/>
         <source>I can&apos;t create a file on your machine.</source>
         <translation>Ich kann auf Ihrem Computer keine Datei anlegen.</translation>
@@ -1794,14 +1817,20 @@ into the selected folder...</source>
 in den gewählten Ordner entpacken...</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-53"/>
+        <location line="+54"/>
         <source>Try downloading to a different location or
 check permissions on the selected folder</source>
         <translation>Laden Sie es an einen anderen Ort herunter oder
 prüfen Sie die Berechtigungen des gewählten Ordners</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="-55"/>
+        <source>I can&apos;t create the folder &quot;%1&quot; for your project.</source>
+        <translation>Ich kann den Ordner &quot;%1&quot; für Ihr Projekt nicht anlegen.</translation>
+    </message>
+    <message>
+        <location line="+75"/>
         <source>I can&apos;t find the 3D mesh file.
 Want to try downloading it again?</source>
         <translation>Ich finde die 3D-Netzdatei nicht.
@@ -1844,7 +1873,7 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
 <context>
     <name>Kvl::AppDashboard::DashboardWidget</name>
     <message>
-        <location filename="../../app/app_dashboard/DashboardWidget.cpp" line="+104"/>
+        <location filename="../../app/app_dashboard/DashboardWidget.cpp" line="+109"/>
         <source>Create 3D</source>
         <translation>3D erstellen</translation>
     </message>
@@ -1913,11 +1942,16 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
         <source>Empty Trash</source>
         <translation>Papierkorb leeren</translation>
     </message>
+    <message>
+        <location line="+107"/>
+        <source>Browse %1</source>
+        <translation>%1 durchsuchen</translation>
+    </message>
 </context>
 <context>
     <name>Kvl::AppEdit::BrushOpsFlyout</name>
     <message>
-        <location filename="../../app/app_edit/BrushOpsFlyout.cpp" line="+26"/>
+        <location filename="../../app/app_edit/BrushOpsFlyout.cpp" line="+29"/>
         <source>Rounded</source>
         <translation>Abgerundet</translation>
     </message>
@@ -1933,12 +1967,12 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
 <context>
     <name>Kvl::AppEdit::ExportCommand</name>
     <message>
-        <location filename="../../app/app_edit/export/ExportCommand.cpp" line="+205"/>
+        <location filename="../../app/app_edit/export/ExportCommand.cpp" line="+199"/>
         <source>The point cloud is less than 1 Meter</source>
         <translation>Die Punktwolke ist kleiner als 1 Meter</translation>
     </message>
     <message>
-        <location line="+59"/>
+        <location line="+51"/>
         <source>Export to &apos;%1&apos; failed!</source>
         <translation>Export nach „%1“ fehlgeschlagen!</translation>
     </message>
@@ -1987,7 +2021,7 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
 <context>
     <name>Kvl::AppEdit::ExportModelCommand</name>
     <message>
-        <location filename="../../app/app_edit/export/ExportCommand.cpp" line="+17"/>
+        <location filename="../../app/app_edit/export/ExportCommand.cpp" line="+16"/>
         <source>Ctrl+E</source>
         <translation>Ctrl+E</translation>
     </message>
@@ -1995,7 +2029,7 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
 <context>
     <name>Kvl::AppEdit::ExportOptionCommand</name>
     <message>
-        <location filename="../../app/app_edit/export/ExportCommand.cpp" line="+15"/>
+        <location line="+14"/>
         <source>Ctrl+E</source>
         <translation>Ctrl+E</translation>
     </message>
@@ -2013,7 +2047,7 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
 <context>
     <name>Kvl::AppEdit::ExportVideoFlyout</name>
     <message>
-        <location filename="../../app/app_edit/export/ExportVideoFlyout.cpp" line="+180"/>
+        <location filename="../../app/app_edit/export/ExportVideoFlyout.cpp" line="+183"/>
         <source>Mark key frame</source>
         <translation>Schlüsselbild markieren</translation>
     </message>
@@ -2044,22 +2078,27 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
 <context>
     <name>Kvl::KvlMainWindow</name>
     <message>
-        <location filename="../KvlMainWindow.cpp" line="+111"/>
+        <location filename="../KvlMainWindow.cpp" line="+115"/>
         <source>Show the shortcut keys</source>
         <translation>Tastenkürzel anzeigen</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+125"/>
+        <source>Show the class and name of the control under the mouse</source>
+        <translation>Klasse und Namen des Bedienelements unter der Maus anzeigen</translation>
+    </message>
+    <message>
+        <location line="-86"/>
         <source>Kelvra</source>
         <translation>Kelvra</translation>
     </message>
     <message>
-        <location line="+172"/>
+        <location line="+207"/>
         <source>Kelvra opens one file at a time; these were not opened: %1</source>
         <translation>Kelvra öffnet eine Datei auf einmal; diese wurden nicht geöffnet: %1</translation>
     </message>
     <message>
-        <location line="+312"/>
+        <location line="+337"/>
         <source>Samples</source>
         <translation>Beispiele</translation>
     </message>
@@ -2067,7 +2106,7 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
 <context>
     <name>Kvl::ProgramStartup</name>
     <message>
-        <location filename="../ProgramStartup.cpp" line="+220"/>
+        <location filename="../ProgramStartup.cpp" line="+227"/>
         <source>Kelvra cannot start: the graphics system did not initialise.</source>
         <translation>Kelvra kann nicht starten: Das Grafiksystem ließ sich nicht initialisieren.</translation>
     </message>
@@ -2156,18 +2195,18 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+470"/>
+        <location line="+474"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location line="-469"/>
-        <location line="+471"/>
+        <location line="-473"/>
+        <location line="+475"/>
         <source>Yes</source>
         <translation>Ja</translation>
     </message>
     <message>
-        <location line="-470"/>
+        <location line="-474"/>
         <source>No</source>
         <translation>Nein</translation>
     </message>
@@ -2543,12 +2582,12 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+237"/>
+        <location line="+241"/>
         <source>Selection</source>
         <translation>Auswahl</translation>
     </message>
     <message>
-        <location line="-236"/>
+        <location line="-240"/>
         <source>Analyze</source>
         <translation>Analysieren</translation>
     </message>
@@ -2598,8 +2637,8 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
     <message>
         <location line="+2"/>
-        <source>Fit to view&lt;br&gt;Shortcut: HOME</source>
-        <translation>In Ansicht einpassen&lt;br&gt;Tastenkürzel: POS1</translation>
+        <source>Fit to view&lt;br&gt;Shortcut: Home</source>
+        <translation>In Ansicht einpassen&lt;br&gt;Tastenkürzel: Pos1</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2607,9 +2646,9 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <translation>Zoom</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Zoom&lt;br&gt;Shortcut: Z + Left Click</source>
-        <translation>Zoom&lt;br&gt;Tastenkürzel: Z + Linksklick</translation>
+        <location line="+2"/>
+        <source>Zoom&lt;br&gt;Shortcut: Z held + left drag</source>
+        <translation>Zoom&lt;br&gt;Tastenkürzel: Z gedrückt + Linksziehen</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2617,9 +2656,9 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <translation>Verschieben</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Pan&lt;br&gt;Shortcut: X + Left Click</source>
-        <translation>Verschieben&lt;br&gt;Tastenkürzel: X + Linksklick</translation>
+        <location line="+2"/>
+        <source>Pan&lt;br&gt;Shortcut: X held + left drag</source>
+        <translation>Verschieben&lt;br&gt;Tastenkürzel: X gedrückt + Linksziehen</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2628,8 +2667,8 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
     <message>
         <location line="+2"/>
-        <source>Orbit&lt;br&gt;Shortcut: C + Left Click</source>
-        <translation>Umkreisen&lt;br&gt;Tastenkürzel: C + Linksklick</translation>
+        <source>Orbit&lt;br&gt;Shortcut: C held + left drag</source>
+        <translation>Umkreisen&lt;br&gt;Tastenkürzel: C gedrückt + Linksziehen</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -2812,8 +2851,8 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Undo&lt;br&gt;Shortcut: CTRL + Z</source>
-        <translation>Rückgängig&lt;br&gt;Tastenkürzel: STRG + Z</translation>
+        <source>Undo&lt;br&gt;Shortcut: Ctrl+Z</source>
+        <translation>Rückgängig&lt;br&gt;Tastenkürzel: Strg+Z</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2822,8 +2861,8 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Redo&lt;br&gt;Shortcut: CTRL + Y</source>
-        <translation>Wiederholen&lt;br&gt;Tastenkürzel: STRG + Y</translation>
+        <source>Redo&lt;br&gt;Shortcut: Ctrl+Y</source>
+        <translation>Wiederholen&lt;br&gt;Tastenkürzel: Strg+Y</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2902,8 +2941,8 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Delete selection&lt;br&gt;Shortcut: DEL</source>
-        <translation>Auswahl löschen&lt;br&gt;Tastenkürzel: ENTF</translation>
+        <source>Delete selection&lt;br&gt;Shortcut: Del</source>
+        <translation>Auswahl löschen&lt;br&gt;Tastenkürzel: Entf</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2912,8 +2951,8 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
     <message>
         <location line="+2"/>
-        <source>Delete unselected mesh&lt;br&gt;Shortcut: SHIFT + DEL</source>
-        <translation>Nicht ausgewähltes Netz löschen&lt;br&gt;Tastenkürzel: UMSCHALT + ENTF</translation>
+        <source>Delete unselected mesh&lt;br&gt;Shortcut: Shift+Del</source>
+        <translation>Nicht ausgewähltes Netz löschen&lt;br&gt;Tastenkürzel: Umschalt+Entf</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -3429,6 +3468,11 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Beheben Sie die Probleme des Modells mit den Analysewerkzeugen.</translation>
     </message>
     <message>
+        <location line="+2"/>
+        <source>No print issues found: the model is ready to print.</source>
+        <translation>Keine Druckprobleme gefunden: Das Modell ist bereit zum Drucken.</translation>
+    </message>
+    <message>
         <location line="+1"/>
         <source>The model cannot be checked for print issues: the mesh analysis is not available.</source>
         <translation>Das Modell kann nicht auf Druckprobleme geprüft werden: Die Netzanalyse ist nicht verfügbar.</translation>
@@ -3929,7 +3973,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Vyzo öffnen</translation>
     </message>
     <message>
-        <location line="-496"/>
+        <location line="-503"/>
         <source>No environment</source>
         <translation>Keine Umgebung</translation>
     </message>
@@ -4116,8 +4160,8 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
     </message>
     <message>
         <location line="+2"/>
-        <source>Brush&lt;br&gt;Shortcut: Ctrl + Mouse Wheel or [ , ]</source>
-        <translation>Pinsel&lt;br&gt;Tastenkürzel: Strg + Mausrad oder [ , ]</translation>
+        <source>Brush&lt;br&gt;Shortcut: Ctrl+Wheel or [ and ]</source>
+        <translation>Pinsel&lt;br&gt;Tastenkürzel: Strg+Mausrad oder [ und ]</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -4161,8 +4205,8 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
     </message>
     <message>
         <location line="+2"/>
-        <source>Hide selection&lt;br&gt;Shortcut: SHIFT + I</source>
-        <translation>Auswahl ausblenden&lt;br&gt;Tastenkürzel: UMSCHALT + I</translation>
+        <source>Hide selection&lt;br&gt;Shortcut: Shift+I</source>
+        <translation>Auswahl ausblenden&lt;br&gt;Tastenkürzel: Umschalt+I</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -4171,8 +4215,8 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
     </message>
     <message>
         <location line="+2"/>
-        <source>Exit isolation mode&lt;br&gt;Shortcut: CTRL + I</source>
-        <translation>Isolationsmodus beenden&lt;br&gt;Tastenkürzel: STRG + I</translation>
+        <source>Exit isolation mode&lt;br&gt;Shortcut: Ctrl+I</source>
+        <translation>Isolationsmodus beenden&lt;br&gt;Tastenkürzel: Strg+I</translation>
     </message>
     <message>
         <location line="-43"/>
@@ -4285,7 +4329,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Das fertige Netz ist nicht im Cloud-Ordner angekommen.</translation>
     </message>
     <message>
-        <location filename="../../app/app_service/service/PhotoToMeshTask.cpp" line="+43"/>
+        <location filename="../../app/app_service/service/PhotoToMeshTask.cpp" line="+45"/>
         <source>The photos are not in the cloud.</source>
         <translation>Die Fotos sind nicht in der Cloud.</translation>
     </message>
@@ -4311,7 +4355,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>Kvl::Services::UploadTask</name>
     <message>
-        <location filename="../../app/app_service/service/UploadTask.cpp" line="+254"/>
+        <location filename="../../app/app_service/service/UploadTask.cpp" line="+274"/>
         <source>Sign in to upload the photos.</source>
         <translation>Melden Sie sich an, um die Fotos hochzuladen.</translation>
     </message>
@@ -4329,6 +4373,16 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <location line="+1"/>
         <source>The cloud storage has no room for the photos: %1</source>
         <translation>Der Cloud-Speicher hat keinen Platz für die Fotos: %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>A photo is larger than the cloud storage takes in one upload.</source>
+        <translation>Ein Foto ist größer, als der Cloud-Speicher in einem Hochladevorgang annimmt.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>A photo is larger than the cloud storage takes in one upload: %1</source>
+        <translation>Ein Foto ist größer, als der Cloud-Speicher in einem Hochladevorgang annimmt: %1</translation>
     </message>
     <message>
         <location line="+4"/>
@@ -4381,7 +4435,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>Kvl::UiToolkit::MeshViewControls</name>
     <message>
-        <location filename="../../ui/ui_toolkit/meshview/MeshViewControls.cpp" line="+74"/>
+        <location filename="../../ui/ui_toolkit/meshview/MeshViewControls.cpp" line="+78"/>
         <source>Switch to the next of: %1</source>
         <translation>Zum nächsten wechseln von: %1</translation>
     </message>
@@ -4391,7 +4445,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>%1 (gehalten)</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+74"/>
         <source>Orbit about the point under the cursor</source>
         <translation>Um den Punkt unter dem Mauszeiger kreisen</translation>
     </message>
@@ -4441,7 +4495,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Mausrad</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+23"/>
         <source>%1 held + left drag</source>
         <translation>%1 gehalten + Ziehen mit linker Taste</translation>
     </message>
@@ -4643,7 +4697,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>MeshAnalysisCommand</name>
     <message>
-        <location filename="../../ui/ui_toolkit/commands/analysis/MeshAnalysisCommand.cpp" line="+250"/>
+        <location filename="../../ui/ui_toolkit/commands/analysis/MeshAnalysisCommand.cpp" line="+265"/>
         <source>Looking for defects...</source>
         <translation>Defekte werden gesucht...</translation>
     </message>
@@ -4658,8 +4712,8 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Das aktuelle Modell kann nicht analysiert werden</translation>
     </message>
     <message>
-        <location line="+52"/>
-        <location line="+8"/>
+        <location line="+56"/>
+        <location line="+5"/>
         <source>Repair incomplete: %1</source>
         <translation>Reparatur unvollständig: %1</translation>
     </message>
@@ -4686,8 +4740,9 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <location line="+28"/>
         <location line="+29"/>
         <location line="+28"/>
-        <location filename="../../ui/ui_toolkit/commands/analysis/MeshAnalysisFlyout.cpp" line="+172"/>
-        <location line="+184"/>
+        <location filename="../../ui/ui_toolkit/commands/analysis/MeshAnalysisFlyout.cpp" line="+212"/>
+        <location line="+202"/>
+        <location line="+12"/>
         <source>%2 out of %1 selected</source>
         <translation>%2 von %1 ausgewählt</translation>
     </message>
@@ -4758,13 +4813,13 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Alle reparieren</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+16"/>
         <source>Previous</source>
         <translation>Vorheriger</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../ui/ui_toolkit/commands/analysis/MeshAnalysisFlyout.cpp" line="-145"/>
+        <location filename="../../ui/ui_toolkit/commands/analysis/MeshAnalysisFlyout.cpp" line="-167"/>
         <source>Fix</source>
         <translation>Beheben</translation>
     </message>
@@ -4845,7 +4900,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Größe:</translation>
     </message>
     <message>
-        <location filename="../../ui/ui_toolkit/commands/analysis/MeshInfoPanel.cpp" line="+56"/>
+        <location filename="../../ui/ui_toolkit/commands/analysis/MeshInfoPanel.cpp" line="+57"/>
         <source>(open mesh)</source>
         <translation>(offenes Netz)</translation>
     </message>
@@ -4855,7 +4910,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Wird berechnet...</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+36"/>
         <source>Not available</source>
         <translation>Nicht verfügbar</translation>
     </message>
@@ -5293,7 +5348,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>SampleDatasetsDialog</name>
     <message>
-        <location filename="../SampleDatasetsDialog.cpp" line="+20"/>
+        <location filename="../SampleDatasetsDialog.cpp" line="+21"/>
         <source>Eagle Statue</source>
         <translation>Adlerstatue</translation>
     </message>
@@ -5743,27 +5798,27 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>ERSTE SCHRITTE</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+42"/>
         <source>LINKS TO</source>
         <translation>LINKS ZU</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+49"/>
         <source>LEARNING RESOURCES</source>
         <translation>LERNMATERIAL</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+23"/>
         <source>VIDEOS &amp;&amp; TUTORIALS</source>
         <translation>VIDEOS &amp;&amp; ANLEITUNGEN</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+23"/>
         <source>WEBSITE / FORUM</source>
         <translation>WEBSITE / FORUM</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+63"/>
         <source>MOUSE CONTROLS</source>
         <translation>MAUSSTEUERUNG</translation>
     </message>

@@ -20,8 +20,10 @@
 #include <app_3dp/PrintSettingsFlyout.h>
 #include <app_3dp/PrintTool.h>
 #include <app_edit/EditableMeshVC.h>
+#include <common_res/String.h>
 #include <ui_base/IApp.h>
 #include <ui_base/command/CommandGroup.h>
+#include <ui_base/dialog/NotificationBar.h>
 #include <ui_base/flyout/FlyoutBase.h>
 #include <ui_base/toolbar/ActionPanel.h>
 #include <ui_base/toolbar/ToolBar.h>
@@ -43,6 +45,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPluginLoader>
@@ -145,6 +148,20 @@ protected:
                    : nullptr;
     }
 
+    // The text of the notice shown over the workspace's view; empty when none shows.
+    QString workspaceNotice() const
+    {
+        Kvl::UiToolkit::ActionPanelVC* shown = workspace();
+        auto* controller = shown != nullptr
+                               ? dynamic_cast<Kvl::UiToolkit::MeshViewController*>(shown->getMainViewController())
+                               : nullptr;
+        if (controller == nullptr || controller->getView() == nullptr || !controller->isNotificationShowing())
+            return QString();
+        const auto* bar = controller->getView()->findChild<Kvl::UiBase::NotificationBar*>();
+        const auto* label = bar != nullptr ? bar->findChild<QLabel*>() : nullptr;
+        return label != nullptr ? label->text() : QString();
+    }
+
     bool waitUntil(const std::function<bool()>& condition, int ms = 60000)
     {
         return QTest::qWaitFor(
@@ -237,6 +254,9 @@ TEST_F(PrintAppDisplayTest, ClosedMeshIsAnalysedOpensTheWorkspaceAndPrintsInTheP
     ASSERT_TRUE(waitUntil([&] { return printCommand() != nullptr && printCommand()->printTool() != nullptr; }));
     EXPECT_TRUE(analysis->isMeshPrintable());
     EXPECT_EQ(questions.size(), 1u); // the analysed mesh is not asked about again
+    // The check's answer is told: the mesh is sound.
+    EXPECT_TRUE(waitUntil([&] { return !workspaceNotice().isEmpty(); }, 5000));
+    EXPECT_EQ(workspaceNotice(), QString(Kvl::Resource::String::PRINT_CHECK_SOUND_TEXT));
     Command3dPrint* print = printCommand();
     PrintSettingsFlyout* panel = print->settingsPanel();
     EXPECT_EQ(panel->GetPrinterMake(), QStringLiteral("Ostrel"));
@@ -486,6 +506,9 @@ TEST_F(PrintAppDisplayTest, SkipOpensTheWorkspaceWithoutTheCheck)
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions.front(), PrintApp::EQuestion::eCheckForIssues);
     EXPECT_FALSE(analysis->isDefectListValid()) << "skipped, not analysed";
+    Settle();
+    EXPECT_NE(workspaceNotice(), QString(Kvl::Resource::String::PRINT_CHECK_SOUND_TEXT))
+        << "a mesh printed unchecked is not said to be sound";
 }
 
 // Names are chosen whatever their case; a name the list lacks chooses its

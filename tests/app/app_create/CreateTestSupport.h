@@ -152,6 +152,8 @@ class FixedFigures : public IMachineFigures {
 public:
     explicit FixedFigures(const MachineFigures& figures) : m_figures(figures) {}
     MachineFigures Measure() const override { return m_figures; }
+    // Every folder has the machine's free space.
+    std::optional<quint64> FreeDiskBytes(const QString&) const override { return m_figures.freeDiskBytes; }
 
 private:
     MachineFigures m_figures;

@@ -12,9 +12,12 @@
 #include <app_create/LocalCreateViewController.h>
 #include <app_create/LocalCreation.h>
 #include <app_create/LocalCreationRun.h>
+#include <app_create/MachineRequirements.h>
 #include <app_create/MainState.h>
 #include <app_create/PhotoLimitCommand.h>
 #include <app_create/PhotoLimitFlyout.h>
+#include <app_create/PhotoProjectionCommand.h>
+#include <app_create/ValidatePhotosCommand.h>
 #include <app_service/service/ICloudFileSink.h>
 #include <app_service/service/ISceneData.h>
 #include <app_service/service/IUploadFileList.h>
@@ -22,6 +25,7 @@
 #include <app_service/service/TaskManager.h>
 #include <app_service/service/UploadTask.h>
 #include <common_util/ConfigKeys.h>
+#include <ui_base/command/CommandGroup.h>
 #include <ui_toolkit/popup/PopUpWidget.h>
 
 #include <gtest/gtest.h>
@@ -620,6 +624,198 @@ public:
     int UltraPrice() override { return 5; }
     QString AvailableName(const QString& name, const QString&) override { return name; }
 };
+
+// A local creation that would start nothing now, for its reason.
+class RefusingLocalCreation : public RecordingLocalCreation {
+public:
+    bool CanStart(QString& error) const override
+    {
+        error = QStringLiteral("The engine is busy with another project.");
+        return false;
+    }
+};
+
+// Shuts a model flyout that opens in the next turn of the event loop, and
+// tells that it did.
+void ShutAnyModelFlyout(bool& shown)
+{
+    QTimer::singleShot(0, [&shown]() {
+        auto* flyout = qobject_cast<CreateModelFlyout*>(QApplication::activeModalWidget());
+        if (flyout == nullptr)
+            return;
+        shown = true;
+        QTest::mouseClick(flyout->findChild<QAbstractButton*>(QStringLiteral("close_toolButton")), Qt::LeftButton);
+    });
+}
+
+// Installs a project folder chooser for the test's life; it counts its questions.
+class FolderAnswer {
+public:
+    FolderAnswer()
+    {
+        MainState::SetProjectFolderAsker([this](QWidget*) {
+            ++asked;
+            return answer;
+        });
+    }
+    ~FolderAnswer() { MainState::SetProjectFolderAsker({}); }
+    FolderAnswer(const FolderAnswer&) = delete;
+    FolderAnswer& operator=(const FolderAnswer&) = delete;
+
+    QString answer;
+    int asked = 0;
+};
+
+TEST_F(CreateWorkflowTest, ALocalPageAsksForItsProjectFolderAndChecksItBeforeTheFlyoutAndTheQuestion)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 4, QSize(160, 120));
+    auto local = std::make_shared<RecordingLocalCreation>();
+    SetLocalCreation(local);
+    OpenPage(false);
+    ASSERT_TRUE(state()->AddLocalPhotos(photos));
+    ASSERT_TRUE(WaitFor([this]() { return state()->Step() == EWorkflowStep::eReady; }));
+    ASSERT_TRUE(state()->ProjectFolder().isEmpty());
+    QPushButton* create = view->findChild<QPushButton*>(QStringLiteral("create_model_toolbutton"));
+    ASSERT_NE(create, nullptr);
+    FolderAnswer chooser;
+
+    // Each case: what the chooser answers or what befell the folder; whether
+    // the flyout came, and the message that came instead.
+    const QString plain = WriteTextFile(QDir(folder.path()), QStringLiteral("plain.txt"), "x");
+    const QString chosen = QDir(folder.path()).filePath(QStringLiteral("chosen"));
+    struct Case {
+        const char* what;
+        QString answer;
+        int asked;
+        QString message;
+    };
+    const Case refusals[] = {
+        {"no folder chosen", QString(), 1, QString()},
+        {"a file chosen", plain, 2, QStringLiteral("plain.txt")},
+    };
+    for (const Case& c : refusals) {
+        recorder.messages.clear();
+        chooser.answer = c.answer;
+        bool flyoutShown = false;
+        ShutAnyModelFlyout(flyoutShown);
+        QTest::mouseClick(create, Qt::LeftButton);
+        Settle();
+        EXPECT_FALSE(flyoutShown) << c.what;
+        EXPECT_EQ(chooser.asked, c.asked) << c.what;
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(recorder.messages.isEmpty()) << c.what;
+        } else {
+            ASSERT_EQ(recorder.messages.size(), 1) << c.what;
+            EXPECT_EQ(recorder.messages.first().kind, EMessageKind::eError) << c.what;
+            EXPECT_TRUE(recorder.messages.first().text.contains(c.message))
+                << c.what << ": " << recorder.messages.first().text.toStdString();
+        }
+        EXPECT_TRUE(state()->ProjectFolder().isEmpty()) << c.what;
+        EXPECT_TRUE(local->requests.isEmpty()) << c.what;
+        EXPECT_EQ(state()->Step(), EWorkflowStep::eReady) << c.what;
+    }
+
+    // A folder that can be written: taken, and then the flyout and the question.
+    recorder.messages.clear();
+    recorder.answer = Kvl::UiToolkit::EDialogResult_Yes;
+    chooser.answer = chosen;
+    int askedBeforeFlyout = -1;
+    AnswerModelFlyout([&](QWidget* flyout) {
+        askedBeforeFlyout = chooser.asked;
+        EXPECT_TRUE(recorder.messages.isEmpty()) << "a question came before the flyout";
+        flyout->findChild<QLineEdit*>(QStringLiteral("modelname_lineedit"))->setText(QStringLiteral("Owl"));
+    });
+    QTest::mouseClick(create, Qt::LeftButton);
+    EXPECT_EQ(askedBeforeFlyout, 3);
+    EXPECT_EQ(state()->ProjectFolder(), chosen);
+    EXPECT_TRUE(panel()->FolderText().contains(QStringLiteral("chosen"))) << panel()->FolderText().toStdString();
+    ASSERT_EQ(local->requests.size(), 1);
+    EXPECT_EQ(local->requests.first().projectFolder, chosen);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_TRUE(recorder.messages.first().title.contains(QStringLiteral("Do you really want to continue?")));
+}
+
+TEST_F(CreateWorkflowTest, ALocalPageRefusesBeforeTheFlyoutAFolderGoneOneWithoutRoomAndARunThatCannotStart)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 4, QSize(160, 120));
+    SetLocalCreation(std::make_shared<RecordingLocalCreation>());
+    ASSERT_NO_FATAL_FAILURE(OpenReadyLocalProject(photos));
+    const QString out = state()->ProjectFolder();
+    QPushButton* create = view->findChild<QPushButton*>(QStringLiteral("create_model_toolbutton"));
+    ASSERT_NE(create, nullptr);
+    FolderAnswer chooser;
+
+    MachineFigures small = ThresholdMachine();
+    small.freeDiskBytes = MachineThresholds::kFreeDiskBytes - 1;
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::function<void()> restore;
+        QString message;
+    };
+    std::unique_ptr<InjectedFigures> figures;
+    const Case cases[] = {
+        {"the folder became a file",
+         [&] {
+             ASSERT_TRUE(QDir(out).removeRecursively());
+             WriteTextFile(QDir(folder.path()), QStringLiteral("out"), "x");
+         },
+         [&] {
+             ASSERT_TRUE(QFile::remove(out));
+             ASSERT_TRUE(QDir().mkpath(out));
+         },
+         QStringLiteral("not a folder")},
+        {"9 GiB free", [&] { figures = std::make_unique<InjectedFigures>(small); }, [&] { figures.reset(); },
+         QStringLiteral("has 9GB of free disk space")},
+        {"the run cannot start", [&] { SetLocalCreation(std::make_shared<RefusingLocalCreation>()); },
+         [&] { SetLocalCreation(std::make_shared<RecordingLocalCreation>()); },
+         QStringLiteral("The engine is busy with another project.")},
+    };
+    for (const Case& c : cases) {
+        recorder.messages.clear();
+        c.arrange();
+        bool flyoutShown = false;
+        ShutAnyModelFlyout(flyoutShown);
+        QTest::mouseClick(create, Qt::LeftButton);
+        Settle();
+        c.restore();
+        EXPECT_FALSE(flyoutShown) << c.what;
+        ASSERT_EQ(recorder.messages.size(), 1) << c.what;
+        EXPECT_EQ(recorder.messages.first().kind, EMessageKind::eError) << c.what;
+        EXPECT_TRUE(recorder.messages.first().text.contains(c.message))
+            << c.what << ": " << recorder.messages.first().text.toStdString();
+        EXPECT_EQ(chooser.asked, 0) << c.what << ": a folder was chosen already";
+        EXPECT_EQ(state()->Step(), EWorkflowStep::eReady) << c.what;
+    }
+    EXPECT_EQ(state()->ProjectFolder(), out);
+}
+
+// The action panel's commands by rank: adding and validating on every page,
+// the local page's boost and texture reprojection after them.
+TEST_F(CreateWorkflowTest, TheCloudPageAddsAndValidatesAtRanksTwoAndThree)
+{
+    OpenPage(true);
+    Kvl::UiBase::CommandGroup* group = controller->ActionPanelGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->getCommandRank(AddPhotosCommand::className()), 2);
+    EXPECT_EQ(group->getCommandRank(ValidatePhotosCommand::className()), 3);
+    EXPECT_NE(controller->findCommand(ValidatePhotosCommand::className()), nullptr);
+    EXPECT_EQ(controller->findCommand(PhotoLimitCommand::className()), nullptr);
+    EXPECT_EQ(controller->findCommand(PhotoProjectionCommand::className()), nullptr);
+    EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("validate_button"))->isVisibleTo(view));
+}
+
+TEST_F(CreateWorkflowTest, TheLocalPageRanksItsBoostAndReprojectionFourAndFiveAfterAddingAndValidating)
+{
+    OpenPage(false);
+    Kvl::UiBase::CommandGroup* group = controller->ActionPanelGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->getCommandRank(AddPhotosCommand::className()), 2);
+    EXPECT_EQ(group->getCommandRank(ValidatePhotosCommand::className()), 3);
+    EXPECT_EQ(group->getCommandRank(PhotoLimitCommand::className()), 4);
+    EXPECT_EQ(group->getCommandRank(PhotoProjectionCommand::className()), 5);
+    EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("validate_button"))->isVisibleTo(view));
+}
 
 TEST_F(CreateWorkflowTest, TheCloudFlyoutsChoicesReachTheSubmittedJobsParameters)
 {

@@ -27,6 +27,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtConcurrent>
@@ -212,6 +213,10 @@ TEST_F(LocalReconstructRunTest, ValidatesCancelsInTheDenseStepAndThenBuildsAPack
     std::printf("[local] whole run: %.1f s, longest GUI wait %lld ms\n", outcome.seconds,
                 static_cast<long long>(outcome.longestGuiWaitMs));
     ASSERT_TRUE(outcome.result) << qPrintable(run.FailureReason());
+    // The whole run tells which photos its stitching placed: every one, in one group.
+    EXPECT_EQ(run.StitchedPhotos(), Paths(project.images));
+    EXPECT_TRUE(run.UnstitchedPhotos().isEmpty());
+    EXPECT_EQ(run.StitchGroups(), QList<QStringList>{Paths(project.images)});
     const QString package = QDir(folder.path()).filePath(kName + ".qvm");
     EXPECT_EQ(run.getProject().resultPath, package);
     ASSERT_TRUE(QFileInfo(package).isFile());
@@ -301,6 +306,46 @@ TEST_F(LocalReconstructRunTest, PhotosThatCannotBeStitchedAreReportedWithTheStep
     EXPECT_TRUE(bytes.contains("Z10A1.exe")) << bytes.left(2000).constData();
     EXPECT_TRUE(bytes.contains("exit code 3")) << bytes.right(2000).constData();
     EXPECT_FALSE(bytes.contains("Z10A2.exe"));
+}
+
+// With an output folder the photos' folder is only read: the working folder,
+// the statistics and the failure log are made in the output folder, and the
+// validation's working folder too, which it removes again.
+TEST_F(LocalReconstructRunTest, ARunWritesOnlyIntoItsOutputFolder)
+{
+    QTemporaryDir photos, output;
+    QRandomGenerator noise(11);
+    for (int i = 0; i < 5; ++i) {
+        QImage image(320, 240, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, noise.generate() | 0xff000000u);
+        ASSERT_TRUE(image.save(QDir(photos.path()).filePath(QString("noise_%1.jpg").arg(i)), "JPG", 90));
+    }
+    const QString project = QDir(output.path()).filePath("project");
+    LocalReconstructProject settings;
+    settings.name = "noise";
+    settings.images = Photos(photos.path());
+    settings.outputDir = QDir(project);
+    const QStringList before = Entries(photos.path());
+
+    LocalReconstruct stitch(settings);
+    EXPECT_FALSE(RunOnPool(stitch, true).result);
+    EXPECT_EQ(stitch.UnstitchedPhotos(), Paths(settings.images));
+    EXPECT_EQ(Entries(photos.path()), before);
+    EXPECT_TRUE(Entries(project).isEmpty()) << qPrintable(Entries(project).join(' '));
+
+    LocalReconstruct run(settings);
+    EXPECT_FALSE(RunOnPool(run, false).result);
+    EXPECT_TRUE(run.FailureReason().contains("Z10A1")) << qPrintable(run.FailureReason());
+    EXPECT_EQ(Entries(photos.path()), before);
+    EXPECT_EQ(run.LogPath(), QDir(project).filePath("noise_log.txt"));
+    ASSERT_FALSE(run.StatisticsPath().isEmpty());
+    EXPECT_EQ(QFileInfo(run.StatisticsPath()).absolutePath(), QFileInfo(project).absoluteFilePath());
+    const QStringList written = Entries(project);
+    ASSERT_EQ(written.size(), 2) << qPrintable(written.join(' '));
+    EXPECT_TRUE(written.contains("noise_log.txt"));
+    EXPECT_TRUE(written.filter(QRegularExpression("^noise_.*\\.rcl$")).size() == 1) << qPrintable(written.join(' '));
 }
 
 } // namespace

@@ -145,7 +145,8 @@ TEST_F(LocalRunToEditorDisplayTest, PhotosFromThePageBecomeAModelInTheEditorAfte
         GTEST_SKIP() << qPrintable(reason);
     const QStringList paths = Jpegs(folder.path());
     ASSERT_EQ(size_t(paths.size()), photos.Cameras().size());
-    const QString package = QDir(folder.path()).filePath(kModel + ".qvm");
+    // The model goes where the user chose; the photos' folder is only read.
+    const QString package = QDir(projectFolder.path()).filePath(kModel + ".qvm");
 
     {
         // The first start's welcome would stand over the page.
@@ -178,6 +179,7 @@ TEST_F(LocalRunToEditorDisplayTest, PhotosFromThePageBecomeAModelInTheEditorAfte
         EXPECT_EQ(page()->Model()->PhotoAt(row)->StitchState(), int(eStitchStitched)) << row;
     GrabScreen(QStringLiteral("local_run_1_validated"), OnScreen(view));
     const QStringList before = Entries(folder.path());
+    const QStringList projectBefore = Entries(projectFolder.path());
 
     // Cancelled from the dialog's close button a second into the dense step
     // (steps 0 to 3 end at 1 + 4 * 9.9 per cent).
@@ -204,8 +206,9 @@ TEST_F(LocalRunToEditorDisplayTest, PhotosFromThePageBecomeAModelInTheEditorAfte
     EXPECT_LE(cancelledAt, 50);
     ASSERT_TRUE(WaitFor([this] { return state()->Step() == EWorkflowStep::eReady; }, 10000));
     EXPECT_FALSE(QFileInfo::exists(package));
-    for (const QString& entry : Entries(folder.path()))
-        EXPECT_TRUE(before.contains(entry) || entry.endsWith(".rcl")) << "left behind: " << qPrintable(entry);
+    EXPECT_EQ(Entries(folder.path()), before);
+    for (const QString& entry : Entries(projectFolder.path()))
+        EXPECT_TRUE(projectBefore.contains(entry) || entry.endsWith(".rcl")) << "left behind: " << qPrintable(entry);
     EXPECT_TRUE(page()->CanCreate()) << "the project is not ready to run again";
     EXPECT_NE(window.Pages()->currentIndex(), Kvl::KvlMainWindow::EDITOR_PAGE);
 
@@ -236,7 +239,8 @@ TEST_F(LocalRunToEditorDisplayTest, PhotosFromThePageBecomeAModelInTheEditorAfte
     EXPECT_NE(window.Editor()->getScene3D(), nullptr) << "the package did not load";
     EXPECT_TRUE(InRecentFiles(package));
     EXPECT_TRUE(!view || !view->isVisible()) << "the creation page stays after its model opened";
-    EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath(kModel + "_caches")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(projectFolder.path()).filePath(kModel + "_caches")));
+    EXPECT_EQ(Entries(folder.path()), before);
     // The model drawn before the picture is taken.
     Settle(1500);
     GrabScreen(QStringLiteral("local_run_3_editor"), OnScreen(&window));

@@ -10,6 +10,7 @@
 #include <app_create/DragNDropWidget.h>
 #include <app_create/LocalCreateViewController.h>
 #include <app_create/LocalCreation.h>
+#include <app_create/LocalReconstruct.h>
 #include <app_create/MainState.h>
 #include <app_create/PhotoItemPainter.h>
 #include <app_create/PhotoModel.h>
@@ -380,6 +381,15 @@ TEST_F(PhotoPreviewTest, ValidationIsRefusedWithTooFewOrTooManyChosenPhotos)
     EXPECT_TRUE(recorder.messages.first().text.contains(QStringLiteral("A model is being made")));
     EXPECT_FALSE(page()->IsValidating());
     SetLocalCreation(nullptr);
+    // Nor beside a texture reprojection, which holds the engine's other run object.
+    {
+        recorder.messages.clear();
+        const LocalReconstruct reprojection{LocalReconstructProject()};
+        EXPECT_FALSE(page()->ValidatePhotos());
+        ASSERT_EQ(recorder.messages.size(), 1);
+        EXPECT_EQ(recorder.messages.first().text, QStringLiteral("A texture reprojection is still running."));
+        EXPECT_FALSE(page()->IsValidating());
+    }
     state()->SetPhotoLimit(4);
 
     // The action panel's command asks the page.

@@ -212,9 +212,13 @@ TEST_F(PhotoValidationDisplayTest, ACancelLeavesNothingAndThenEachChosenPhotoIsF
         unstitched += stitched ? 0 : 1;
     }
     EXPECT_EQ(unstitched, noise.size());
+    // Then which photos a model leaves out, and why.
     EXPECT_EQ(
         summary.text,
-        QStringLiteral("%1 photo(s) did not stitch. If possible,\nretake them for better results.").arg(unstitched));
+        QStringLiteral("%1 photo(s) did not stitch. If possible,\nretake them for better results.").arg(unstitched)
+            + QStringLiteral("\n\nNot placed (%1, %2): too few features in common with any other photo; left "
+                             "out of the model.")
+                  .arg(QFileInfo(noise.at(0)).fileName(), QFileInfo(noise.at(1)).fileName()));
     // Sorted by status: the stitched ones first, or the others when asked.
     auto* stitchOrder = page()->findChild<QComboBox*>(QStringLiteral("sort_stitchdirection_combobox"));
     ASSERT_NE(stitchOrder, nullptr);

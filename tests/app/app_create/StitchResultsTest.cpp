@@ -131,4 +131,48 @@ TEST(StitchResultsTest, NoResultOrADamagedOneIsNotAVerdict)
     EXPECT_FALSE(ReadStitchVerdict(root.filePath("stitch.pxi"), {}, cancel, {}).readable);
 }
 
+// The groups the stitching made, the model's first, each photo under its own
+// path and in its first group only; a file that is no groups file is none.
+TEST(StitchResultsTest, TheStitchGroupsPerPhoto)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkpath("work"));
+    QList<QFileInfo> photos;
+    for (int i = 0; i < 6; ++i) {
+        WriteFile(root.filePath(QString("p%1.jpg").arg(i)), "x");
+        photos.append(QFileInfo(root.filePath(QString("p%1.jpg").arg(i))));
+    }
+    const PhotoLinks links = LinkPhotos(photos, QDir(root.filePath("work")));
+    ASSERT_EQ(links.listed.size(), 6);
+    const QString path = root.filePath("work/stitch.groups");
+    WriteFile(path, "KGROUPS 1\ngroup 1 1 2 4\ngroup 2 5 3 4\n\n");
+    StitchVerdict verdict;
+    ASSERT_TRUE(ReadStitchGroups(path, links, verdict));
+    const auto at = [&](int i) { return photos[i].absoluteFilePath(); };
+    ASSERT_EQ(verdict.groups.size(), 2);
+    EXPECT_EQ(verdict.groups[0], (QStringList{at(0), at(1), at(3)}));
+    EXPECT_EQ(verdict.groups[1], (QStringList{at(4), at(2)}));
+
+    struct Case {
+        const char* what;
+        QByteArray text;
+    };
+    const Case damaged[] = {
+        {"no header", "group 1 1 2\n"},
+        {"another version", "KGROUPS 2\ngroup 1 1 2\n"},
+        {"an id beyond the list", "KGROUPS 1\ngroup 1 1 7\n"},
+        {"id zero", "KGROUPS 1\ngroup 1 0 1\n"},
+        {"not a number", "KGROUPS 1\ngroup 1 1 two\n"},
+        {"an empty group", "KGROUPS 1\ngroup 1\n"},
+        {"another line", "KGROUPS 1\npoint 1 2 3\n"},
+    };
+    for (const Case& c : damaged) {
+        WriteFile(path, c.text);
+        EXPECT_FALSE(ReadStitchGroups(path, links, verdict)) << c.what;
+        EXPECT_TRUE(verdict.groups.isEmpty()) << c.what;
+    }
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_FALSE(ReadStitchGroups(path, links, verdict));
+}
+
 } // namespace

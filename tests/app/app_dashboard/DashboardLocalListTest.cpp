@@ -182,6 +182,75 @@ TEST_F(DashboardLocalListTest, OversizedOrUndecodablePreviewIsNotTrusted)
               preview.image.size());
 }
 
+// Without a picture of its own a file shows the ".png" beside it, named like
+// it up to its last dot; a package's own picture, even one refused, comes first.
+TEST_F(DashboardLocalListTest, AFileWithoutItsOwnPictureShowsTheOneBesideIt)
+{
+    const QDir dir(folder.path());
+    const auto picture = [&dir](const QString& name, const QColor& colour, QSize size = QSize(64, 48)) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        EXPECT_TRUE(image.save(dir.filePath(name), "PNG")) << name.toStdString();
+    };
+    const auto file = [&dir](const QString& name) {
+        QFile out(dir.filePath(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly)) << name.toStdString();
+        out.write("solid nothing\nendsolid nothing\n");
+        return dir.filePath(name);
+    };
+    const QString obj = file(QStringLiteral("bunny.obj"));
+    picture(QStringLiteral("bunny.png"), Qt::red);
+    const QString doubled = file(QStringLiteral("scan.part.stl"));
+    picture(QStringLiteral("scan.part.png"), Qt::green);
+    picture(QStringLiteral("scan.png"), Qt::red);
+    ASSERT_TRUE(dir.mkdir(QStringLiteral("shots.v2")));
+    const QString undotted = file(QStringLiteral("shots.v2/model"));
+    picture(QStringLiteral("shots.png"), Qt::red);
+    const QString huge = file(QStringLiteral("huge.ply"));
+    picture(QStringLiteral("huge.png"), Qt::red, QSize(DashboardPreviewLoader::MAX_PREVIEW_SIDE + 1, 2));
+    const QString made = PackageWithoutThumbnail(dir, QStringLiteral("made"));
+    ASSERT_FALSE(made.isEmpty());
+    picture(QStringLiteral("made.png"), Qt::blue);
+    const QString own = PackageWithThumbnail(dir, QStringLiteral("own"), Qt::red);
+    ASSERT_FALSE(own.isEmpty());
+    picture(QStringLiteral("own.png"), Qt::blue);
+    const QString refused = PackageWithoutThumbnail(dir, QStringLiteral("refused"));
+    ASSERT_FALSE(refused.isEmpty());
+    picture(QStringLiteral("wide.png"), Qt::red, QSize(DashboardPreviewLoader::MAX_PREVIEW_SIDE + 1, 2));
+    ASSERT_TRUE(Mavix::IO::GetMeshIOService()->WriteThumbnailPNGFile(refused.toStdWString(),
+                                                                     dir.filePath("wide.png").toStdWString()));
+    picture(QStringLiteral("refused.png"), Qt::blue);
+
+    const struct {
+        const char* name;
+        QString path;
+        QColor colour; // invalid: no picture at all
+        bool drawn;    // a picture drawn from the mesh
+    } cases[] = {
+        {"beside a mesh file", obj, Qt::red, false},
+        {"up to the last dot", doubled, Qt::green, false},
+        {"no dot in the file's name", undotted, QColor(), false},
+        {"too large to decode", huge, QColor(), false},
+        {"a package without its own", made, Qt::blue, false},
+        {"a package's own first", own, Qt::red, false},
+        {"a package's own refused", refused, QColor(), true},
+    };
+    for (const auto& c : cases) {
+        const auto preview = DashboardPreviewLoader::ReadPreview(c.path, cache.path());
+        EXPECT_EQ(DashboardThumbnail::EFileState_Ready, preview.state) << c.name;
+        if (c.drawn) {
+            EXPECT_EQ(QSize(DashboardPreviewLoader::MADE_PREVIEW_WIDTH, DashboardPreviewLoader::MADE_PREVIEW_HEIGHT),
+                      preview.image.size())
+                << c.name;
+        } else if (!c.colour.isValid()) {
+            EXPECT_TRUE(preview.image.isNull()) << c.name;
+        } else {
+            ASSERT_FALSE(preview.image.isNull()) << c.name;
+            EXPECT_EQ(c.colour, preview.image.pixelColor(5, 5)) << c.name;
+        }
+    }
+}
+
 TEST_F(DashboardLocalListTest, FileOpenedNowMovesFirstAndKeepsOneRow)
 {
     const QDir dir(folder.path());

@@ -241,6 +241,110 @@ TEST_F(DashboardPageCloudTest, ARestartSignedOutShowsNoCachedProjectsAndTheSignI
     EXPECT_TRUE(seenRunning) << "the job came back already done: nothing was restored";
 }
 
+// A project deleted on the server leaves the list at the next sync, and a
+// restart does not keep its cached row waiting for a sync that never confirms it.
+TEST_F(DashboardPageCloudTest, AProjectDeletedOnTheServerLeavesTheListAtTheNextSyncAndAfterARestart)
+{
+    ASSERT_TRUE(SignIn());
+    const QString gone = StartJob(QStringLiteral("Gone"), "photo");
+    const QString later = StartJob(QStringLiteral("Later"), "photo");
+    const QString kept = StartJob(QStringLiteral("Kept"), "photo");
+    LidoraWebApiWrapper client;
+    for (const QString& id : {gone, later, kept})
+        ASSERT_EQ(PhotoSceneServer::WaitForEnd(client, id, 20000), LidoraWebApiWrapper::EProgressStatus_Done);
+    ASSERT_TRUE(WaitFor([&] { return !DashboardNubeoTaskManager::GetInstance()->IsSyncing(); }, 30000));
+    state()->GetProjectPage()->RefreshButton()->click();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return StatusOf(QStringLiteral("Gone")) == ENubeoTaskStatus_Finished
+                   && StatusOf(QStringLiteral("Later")) == ENubeoTaskStatus_Finished
+                   && StatusOf(QStringLiteral("Kept")) == ENubeoTaskStatus_Finished;
+        },
+        30000));
+    ASSERT_TRUE(WaitFor([&] { return !DashboardNubeoTaskManager::GetInstance()->IsSyncing(); }, 30000));
+
+    ASSERT_TRUE(client.DeletePhotoScene(gone));
+    state()->GetProjectPage()->RefreshButton()->click();
+    EXPECT_TRUE(WaitFor([&] { return !StatusOf(QStringLiteral("Gone")).has_value(); }, 30000))
+        << "the deleted project stayed in the list";
+    ASSERT_TRUE(WaitFor([&] { return !DashboardNubeoTaskManager::GetInstance()->IsSyncing(); }, 30000));
+    EXPECT_EQ(StatusOf(QStringLiteral("Kept")), ENubeoTaskStatus_Finished);
+    EXPECT_EQ(StatusOf(QStringLiteral("Later")), ENubeoTaskStatus_Finished);
+
+    // Deleted while the program was not running: the cached row goes at the first sign-in.
+    ASSERT_TRUE(client.DeletePhotoScene(later));
+    Session().Logout();
+    Restart();
+    ASSERT_TRUE(SignIn());
+    ASSERT_TRUE(WaitFor([&] { return StatusOf(QStringLiteral("Kept")) == ENubeoTaskStatus_Finished; }, 30000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return !DashboardNubeoTaskManager::GetInstance()->IsSyncing() && !cloudList()->IsLoadingCache()
+                   && state()->GetProjectPage()->RemoteSpinner()->isHidden();
+        },
+        30000));
+    Settle();
+    EXPECT_FALSE(StatusOf(QStringLiteral("Later")).has_value()) << "the project deleted meanwhile came back";
+    EXPECT_FALSE(StatusOf(QStringLiteral("Gone")).has_value());
+    for (int row = 0; row < cloudList()->rowCount(); ++row) {
+        auto* thumbnail = qobject_cast<DashboardNubeoThumbnail*>(cloudList()->ThumbnailAt(row).data());
+        ASSERT_NE(thumbnail, nullptr);
+        EXPECT_FALSE(thumbnail->IsSyncing()) << thumbnail->ProjectName().toStdString() << " stayed unconfirmed";
+    }
+    QList<Kvl::Services::SceneCacheItem> cached;
+    ASSERT_TRUE(ApplicationService::GetInstance().GetSceneCache().LoadItems(cached));
+    for (const Kvl::Services::SceneCacheItem& item : qAsConst(cached))
+        EXPECT_TRUE(item.sceneData && item.sceneData->GetId() != later && item.sceneData->GetId() != gone)
+            << "a deleted project kept its record";
+
+    // The user's last project deleted on the server: the list empties.
+    QList<LidoraWebApiWrapper::SceneProperties> all;
+    ASSERT_TRUE(client.QuerySceneProperties(all));
+    for (const LidoraWebApiWrapper::SceneProperties& properties : qAsConst(all))
+        ASSERT_TRUE(client.DeletePhotoScene(properties.sceneId));
+    state()->GetProjectPage()->RefreshButton()->click();
+    EXPECT_TRUE(WaitFor([&] { return cloudList()->rowCount() == 0; }, 30000))
+        << "the projects of a user who has none left stayed";
+    EXPECT_TRUE(WaitFor([&] { return state()->GetProjectPage()->RemoteSpinner()->isHidden(); }, 30000));
+}
+
+// Deleting a project's model from its row removes the mesh folder and the
+// job on the reconstruction service, so that no later sync lists it again.
+TEST_F(DashboardPageCloudTest, DeletingAProjectsModelDeletesItsFolderAndItsJobOnTheService)
+{
+    ASSERT_TRUE(SignIn());
+    const QString name = QStringLiteral("Dropped");
+    const QString id = StartJob(name, "photo");
+    LidoraWebApiWrapper client;
+    ASSERT_EQ(PhotoSceneServer::WaitForEnd(client, id, 20000), LidoraWebApiWrapper::EProgressStatus_Done);
+    ASSERT_TRUE(WaitFor([&] { return !DashboardNubeoTaskManager::GetInstance()->IsSyncing(); }, 30000));
+    state()->GetProjectPage()->RefreshButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return StatusOf(name) == ENubeoTaskStatus_Finished; }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return !DashboardNubeoTaskManager::GetInstance()->IsSyncing(); }, 30000));
+    const auto parameters = RowOf(name)->GetSceneData()->GetCreationParams();
+    ASSERT_TRUE(parameters && !parameters->meshFolderId.isEmpty());
+    const QString meshFolder = parameters->meshFolderId;
+    ASSERT_FALSE(Session().ListFolderContents(meshFolder, QString()).empty());
+
+    int row = 0;
+    while (row < cloudList()->rowCount() && RowOf(name) != cloudList()->ThumbnailAt(row).data())
+        ++row;
+    AnswerNextDialog(QStringLiteral("Delete Model"));
+    cloudList()->OnThumbnailTaskAction(cloudList()->index(row, 0), ENubeoTaskAction_Delete);
+    EXPECT_FALSE(StatusOf(name).has_value());
+    EXPECT_TRUE(Session().ListFolderContents(meshFolder, QString()).empty()) << "the mesh folder stayed";
+    Kvl::Services::LidoraWebApiWrapper::SceneProperties properties;
+    EXPECT_FALSE(client.QueryProperties(id, properties)) << "the job stayed on the service";
+    QStringList ids;
+    EXPECT_FALSE(client.QuerySceneIds(LidoraWebApiWrapper::EProgressStatus_All, ids) && ids.contains(id));
+
+    // Nor does the next sync bring it back.
+    state()->GetProjectPage()->RefreshButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return !DashboardNubeoTaskManager::GetInstance()->IsSyncing(); }, 30000));
+    Settle();
+    EXPECT_FALSE(StatusOf(name).has_value());
+}
+
 // A finished job's download from its row: the user is asked where it goes,
 // the mesh lands there, and the program is told to open it.
 TEST_F(DashboardPageCloudTest, AFinishedJobsDownloadIsOpened)

@@ -1,7 +1,16 @@
+#include "FakeTasks.h"
+#include "ListsTestSupport.h"
+
+#include <app_dashboard/DashboardNubeoThumbnail.h>
+#include <app_dashboard/DashboardThumbnailButtonManager.h>
+#include <app_dashboard/DashboardThumbnailControls.h>
 #include <app_dashboard/DashboardUtil.h>
+#include <app_service/service/ApplicationService.h>
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QSettings>
@@ -147,6 +156,63 @@ TEST(FileExists, FollowsTheFileSystem)
     EXPECT_TRUE(DashboardUtil::FileExists(folder.path()));
     EXPECT_FALSE(DashboardUtil::FileExists(folder.filePath(QStringLiteral("missing"))));
     EXPECT_FALSE(DashboardUtil::FileExists(QString()));
+}
+
+QList<EThumbnailAction> VisibleControls(const DashboardNubeoThumbnail& item)
+{
+    (void)PaintItem(item);
+    QList<SThumbnailControlBase*> controls;
+    DashboardThumbnailButtonManager::Instance().GetControls(&item, controls);
+    QList<EThumbnailAction> ids;
+    for (const SThumbnailControlBase* control : controls) {
+        if (control->visible)
+            ids << control->id;
+    }
+    return ids;
+}
+
+// A cloud job the application's task manager runs is read from it: while the
+// cloud processes it the project shows "Processing" with its Cancel, and at
+// 100 % it is finished, with the ribbon and its Download.
+TEST(TaskStatus, AJobIsReadFromTheApplicationsTaskManager)
+{
+    using namespace Kvl::UiBase;
+    Kvl::Services::ITaskManager& tasks = Kvl::Services::ApplicationService::GetInstance().GetTaskManager();
+    ASSERT_EQ(DashboardUtil::GetTaskManager(), &tasks);
+    auto scene = CloudScene(QStringLiteral("scene-7"), QStringLiteral("task-7"), QStringLiteral("Bust"));
+    EXPECT_EQ(DashboardUtil::GetTaskStatus(scene, false, 40, ENubeoTaskStatus(0)), ENubeoTaskStatus_Downloading)
+        << "without a running task a cloud project below 100 % is a download";
+
+    auto task = QSharedPointer<DrivenMeshTask>::create(scene);
+    (void)tasks.RunTask(task);
+    EXPECT_EQ(DashboardUtil::GetTaskStatus(scene, false, 40, ENubeoTaskStatus(0)), ENubeoTaskStatus_CloudProcessing);
+    EXPECT_EQ(DashboardUtil::GetTaskStatus(scene, false, 100, ENubeoTaskStatus(0)), ENubeoTaskStatus_Finished);
+    EXPECT_EQ(DashboardUtil::GetTaskStatus(scene, true, 40, ENubeoTaskStatus(0)), ENubeoTaskStatus_Failed);
+
+    DashboardNubeoThumbnail item(scene, 40);
+    EXPECT_EQ(item.Status(), ENubeoTaskStatus_CloudProcessing);
+    EXPECT_EQ(item.DisplayedText(), QStringLiteral("Processing Bust"));
+    EXPECT_EQ(VisibleControls(item), QList<EThumbnailAction>{EThumbnailAction_Cancel});
+    item.SetProgress(100);
+    EXPECT_EQ(item.Status(), ENubeoTaskStatus_Finished);
+    EXPECT_TRUE(item.IsNewlyFinished());
+    EXPECT_EQ(VisibleControls(item), (QList<EThumbnailAction>{EThumbnailAction_Delete, EThumbnailAction_Download}));
+
+    task->Finish();
+    QElapsedTimer clock;
+    clock.start();
+    while (tasks.GetRunningTaskCount() > 0 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(tasks.GetRunningTaskCount(), 0);
+}
+
+TEST(TaskStatus, ATaskManagerSetForTheListsIsAskedInstead)
+{
+    ListedTaskManager listed;
+    DashboardUtil::SetTaskManager(&listed);
+    EXPECT_EQ(DashboardUtil::GetTaskManager(), &listed);
+    DashboardUtil::SetTaskManager(nullptr);
+    EXPECT_EQ(DashboardUtil::GetTaskManager(), &Kvl::Services::ApplicationService::GetInstance().GetTaskManager());
 }
 
 } // namespace

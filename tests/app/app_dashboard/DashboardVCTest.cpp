@@ -7,6 +7,7 @@
 #include <app_dashboard/DashboardMainState.h>
 #include <app_dashboard/DashboardNubeoListModel.h>
 #include <app_dashboard/DashboardThumbnail.h>
+#include <app_dashboard/DashboardThumbnailButtonManager.h>
 #include <app_dashboard/DashboardThumbnailDelegate.h>
 #include <app_dashboard/DashboardVC.h>
 #include <app_dashboard/DashboardView.h>
@@ -26,9 +27,11 @@
 #include <QListView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <memory>
@@ -346,6 +349,89 @@ TEST_F(DashboardVCTest, APackagesOwnPictureIsShown)
     ASSERT_EQ(recentCount(), 1);
     EXPECT_EQ(recentAt(0)->FileState(), DashboardThumbnail::EFileState_Ready);
     EXPECT_EQ(PaintItem(*recentAt(0)).pixelColor(80, 60), QColor(Qt::red));
+}
+
+std::unique_ptr<QSettings> SampleSettings()
+{
+    auto settings = std::make_unique<QSettings>(QSettings::UserScope, Kvl::Resource::String::COMPANY_NAME,
+                                                Kvl::Resource::String::PROJECT_NAME);
+    settings->beginGroup(QStringLiteral("Sample File List"));
+    return settings;
+}
+
+// The samples come first; a sample the user has opened keeps its recent place
+// and is listed once; a sample whose file is not there is not listed.
+TEST_F(DashboardVCTest, SampleFilesComeBeforeTheRecentFiles)
+{
+    const QString bust = file("bust.obj");
+    const QString vase = file("vase.obj");
+    const QString mine = file("mine.obj");
+    {
+        const auto samples = SampleSettings();
+        samples->remove(QString());
+        const QStringList paths{bust, QDir(folder.path()).filePath("gone.obj"), vase};
+        for (int i = 0; i < paths.size(); ++i)
+            samples->setValue(QStringLiteral("File%1/path").arg(i + 1), paths.at(i));
+    }
+    Config().AddRecentFile(vase, false);
+    Config().AddRecentFile(mine, false);
+    showAndLoad();
+    QStringList listed;
+    for (int row = 0; row < recentCount(); ++row)
+        listed << QFileInfo(recentAt(row)->FilePath()).fileName();
+    EXPECT_EQ(listed, (QStringList{"bust.obj", "mine.obj", "vase.obj"}));
+    SampleSettings()->remove(QString());
+}
+
+// A recent file opens on one click of its tile, and once for a double click;
+// a press on the tile's remove control opens nothing; Enter opens the current one.
+TEST_F(DashboardVCTest, ARecentFileOpensOnASingleClick)
+{
+    const QString first = file("first.obj");
+    const QString second = file("second.obj");
+    Config().AddRecentFile(second, false);
+    Config().AddRecentFile(first, false);
+    pages.resize(1000, 800);
+    showAndLoad();
+    ASSERT_EQ(recentCount(), 2);
+    QListView* list = recentList();
+    QWidget* viewport = list->viewport();
+    const QRect tile = list->visualRect(recentModel()->index(0));
+    const QString opened = QFileInfo(first).absoluteFilePath();
+
+    QTest::mouseMove(viewport, tile.center());
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, tile.center());
+    EXPECT_EQ(window->opened, QStringList{opened}) << "one click";
+    window->opened.clear();
+
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, tile.center());
+    Settle();
+    EXPECT_EQ(window->opened, QStringList{opened}) << "a double click";
+    window->opened.clear();
+
+    // The remove control shows on the hovered tile, at its top right.
+    QTest::mouseMove(viewport, tile.center());
+    viewport->repaint();
+    QPoint control;
+    for (int y = tile.top(); y < tile.bottom() && control.isNull(); ++y) {
+        for (int x = tile.right(); x > tile.left() && control.isNull(); --x) {
+            EThumbnailAction action{};
+            if (DashboardThumbnailButtonManager::Instance().HitTest(recentAt(0), QPoint(x, y), action)
+                && action == EThumbnailAction_Delete)
+                control = QPoint(x, y);
+        }
+    }
+    ASSERT_FALSE(control.isNull()) << "the tile shows no remove control";
+    AnswerNextDialog(QString(Kvl::Resource::String::NO_BUTTON_TEXT));
+    QTest::mouseMove(viewport, control);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, control);
+    Settle();
+    EXPECT_TRUE(window->opened.isEmpty()) << "the remove control";
+
+    list->setFocus();
+    list->setCurrentIndex(recentModel()->index(1));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(window->opened, QStringList{QFileInfo(second).absoluteFilePath()}) << "Enter";
 }
 
 // The state leaves the configuration manager when it goes; a notification

@@ -5,6 +5,8 @@
 #include <app_dashboard/DashboardMainState.h>
 #include <app_dashboard/DashboardView.h>
 #include <app_dashboard/DashboardWidget.h>
+#include <app_service/service/ApplicationService.h>
+#include <app_service/service/ITaskManager.h>
 #include <common_res/String.h>
 #include <ui_toolkit/frame/MainWindow.h>
 
@@ -12,10 +14,13 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QLabel>
 #include <QLayout>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <memory>
@@ -148,6 +153,22 @@ TEST_F(DashboardViewTest, SyncingFollowsTheTaskStatesWithOneRefreshEach)
     EXPECT_EQ(view.state->refreshes, 2);
 }
 
+// The brackets the application's task manager opens and closes around a
+// restore of job states reach the view: two brackets, one period.
+TEST_F(DashboardViewTest, TheApplicationsTaskManagerTellsTheViewWhenJobStatesAreRestored)
+{
+    Kvl::Services::ITaskManager& tasks = Kvl::Services::ApplicationService::GetInstance().GetTaskManager();
+    tasks.BeginSyncStates();
+    EXPECT_TRUE(view.IsSyncing());
+    tasks.BeginSyncStates();
+    EXPECT_EQ(view.state->refreshes, 1);
+    tasks.EndSyncStates();
+    EXPECT_TRUE(view.IsSyncing());
+    tasks.EndSyncStates();
+    EXPECT_FALSE(view.IsSyncing());
+    EXPECT_EQ(view.state->refreshes, 2);
+}
+
 TEST(DashboardMainStateInView, ShowsTheProjectPageOnceTheMachineRuns)
 {
     DashboardView view;
@@ -254,6 +275,41 @@ TEST_P(NubeoHomeTest, OpensOnlyAnHttpsAddressWithAHost)
     if (GetParam().opened && !recorder.opened.isEmpty()) {
         EXPECT_EQ(recorder.opened.first().scheme(), QStringLiteral("https"));
     }
+}
+
+// The button beside the cloud projects names the site's host and opens it;
+// without an address it has nowhere to go and is not shown.
+TEST_P(NubeoHomeTest, TheCloudDriveButtonNamesTheSiteAndOpensIt)
+{
+    QByteArray entries;
+    if (GetParam().link != nullptr)
+        entries = QByteArray("<setting key=\"nubeohomelink\">") + GetParam().link + "</setting>";
+    LoadSystemSettings(entries);
+    DashboardView view;
+    ASSERT_TRUE(view.Initialize(nullptr));
+    view.resize(1200, 900);
+    view.show();
+    Settle();
+    auto* state = qobject_cast<DashboardMainState*>(view.GetCurrentState());
+    ASSERT_NE(state, nullptr);
+    DashboardWidget* page = state->GetProjectPage();
+    QPushButton* button = page->CloudDriveButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->objectName(), QStringLiteral("nubeodrive_button"));
+    EXPECT_EQ(button->isVisible(), GetParam().opened);
+    EXPECT_EQ(page->CloudDriveLabel()->isVisible(), GetParam().opened);
+    if (!GetParam().opened)
+        return;
+    const QString text = QStringLiteral("Browse drive.example.org");
+    EXPECT_EQ(button->toolTip(), text);
+    EXPECT_EQ(page->CloudDriveLabel()->text(), text);
+    EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
+
+    QSignalSpy home(page, &DashboardWidget::NubeoHome);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(home.count(), 1);
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened.first(), QUrl(QString::fromLatin1(GetParam().link)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NubeoHomeTest,

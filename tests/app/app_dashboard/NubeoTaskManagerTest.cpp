@@ -45,6 +45,29 @@ using Kvl::Services::MeshCreationTask;
 using Kvl::Services::Test::PhotoSceneServer;
 using ScenePtr = std::shared_ptr<Kvl::Data::ISceneData>;
 
+// A signal's emissions as a spy keeps them, but recorded on the main thread:
+// the manager emits its sync results from its pool threads, where a
+// QSignalSpy would append beside the test's reads. Queued, so an emission
+// shows once the event loop has run after it.
+class MainThreadSpy : public QObject {
+public:
+    template<typename Sender, typename... Args>
+    MainThreadSpy(Sender* sender, void (Sender::*signal)(Args...))
+    {
+        connect(
+            sender, signal, this,
+            [this](Args... arguments) { m_calls.append(QList<QVariant>{QVariant::fromValue(arguments)...}); },
+            Qt::QueuedConnection);
+    }
+    int count() const { return m_calls.size(); }
+    const QList<QVariant>& first() const { return m_calls.first(); }
+    QList<QList<QVariant>>::const_iterator begin() const { return m_calls.cbegin(); }
+    QList<QList<QVariant>>::const_iterator end() const { return m_calls.cend(); }
+
+private:
+    QList<QList<QVariant>> m_calls;
+};
+
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 {
     QElapsedTimer clock;
@@ -73,10 +96,15 @@ public:
     QString file;
     QList<int> answers;
     QStringList questions;
+    QString proposedFile;
 
 protected:
     QString ChooseFolder(const QString&) override { return folder; }
-    QString ChooseFile(const QString&) override { return file; }
+    QString ChooseFile(const QString& proposed) override
+    {
+        proposedFile = proposed;
+        return file;
+    }
     int Ask(const QString& message, const QString&, int, const QStringList&, const QStringList&) override
     {
         questions << message;
@@ -192,7 +220,7 @@ TEST_F(NubeoTaskManagerTest, AQuickSyncReportsFinishedScenesAndTakesUpTheProcess
     const CloudJob running = StartJob(QStringLiteral("Running"), "wait");
 
     DashboardNubeoTaskManager* manager = DashboardNubeoTaskManager::GetInstance();
-    QSignalSpy doneScenes(manager, &DashboardNubeoTaskManager::DoneSceneData);
+    MainThreadSpy doneScenes(manager, &DashboardNubeoTaskManager::DoneSceneData);
     QSignalSpy inProgress(manager, &DashboardNubeoTaskManager::MeshInProgressTask);
     QSignalSpy completed(manager, &DashboardNubeoTaskManager::SyncTasksCompleted);
     QSignalSpy syncing(manager, &DashboardNubeoTaskManager::SyncingTasks);
@@ -249,6 +277,89 @@ TEST_F(NubeoTaskManagerTest, AJobTheCacheKeptInProcessingIsRestoredAtTheStartOnc
         finished |=
             item.sceneData->GetId() == job.sceneId && item.status == Kvl::Services::SceneCache::EStatus_Finished;
     EXPECT_TRUE(finished) << "the cache does not hold the job as finished";
+}
+
+// An upload the last run left unfinished goes on into its folder: only the
+// broken transfer of a photo still to send is taken away; the user's own
+// file, a photo of the folder the job does not use and the photo already sent
+// stay where they are.
+TEST_F(NubeoTaskManagerTest, ARestoredUploadLeavesTheUsersOtherFilesInItsFolder)
+{
+    const QString name = QStringLiteral("Resumed");
+    CloudSessionStorage storage(Session());
+    QString folder;
+    ASSERT_TRUE(storage.FindOrCreateFolder(name, true, folder));
+    QTemporaryDir photos;
+    QTemporaryDir others;
+    const auto write = [](const QString& path, const QByteArray& content) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    };
+    const auto upload = [&](const QString& path) {
+        QString id;
+        EXPECT_TRUE(storage.Upload(path, folder, QUuid::createUuid(), {}, id)) << path.toStdString();
+        return id;
+    };
+    QStringList paths;
+    for (int i = 0; i < 3; ++i) {
+        paths << photos.filePath(QStringLiteral("photo-%1.jpg").arg(i));
+        ASSERT_TRUE(write(paths.last(), "photo"));
+    }
+    const QString sent = upload(paths[0]);
+    const QString broken = others.filePath(QStringLiteral("photo-1.jpg"));
+    const QString notes = others.filePath(QStringLiteral("notes.txt"));
+    const QString unused = others.filePath(QStringLiteral("unused.jpg"));
+    ASSERT_TRUE(write(broken, "ph") && write(notes, "the user's notes") && write(unused, "photo"));
+    const QString brokenId = upload(broken);
+    const QString notesId = upload(notes);
+    const QString unusedId = upload(unused);
+
+    auto scene = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
+    scene->SetTaskIndependentId(QUuid::createUuid().toString());
+    scene->AddUploadFile(paths[0], sent, false, true);
+    scene->AddUploadFile(paths[1], QString(), false, true);
+    scene->AddUploadFile(paths[2], QString(), false, false);
+    auto parameters = QSharedPointer<MeshCreationTask::CreationParameters>::create();
+    parameters->name = name;
+    parameters->folderId = folder;
+    scene->AttachCreationParams(parameters);
+
+    DashboardNubeoTaskManager::GetInstance()->SyncUploadTasks({scene});
+    const auto listing = [&] {
+        QMap<QString, QString> files;
+        for (const Kvl::Services::FileInfo& item : Session().ListFolderContents(folder, QString()))
+            if (!item.isFolder)
+                files.insert(item.id, QStringLiteral("%1:%2").arg(item.name).arg(item.size));
+        return files;
+    };
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const QStringList files = listing().values();
+            return files.count(QStringLiteral("photo-1.jpg:5")) == 1 && files.contains(QStringLiteral("photo-2.jpg:5"));
+        },
+        30000))
+        << "the upload did not go on";
+    const QMap<QString, QString> files = listing();
+    EXPECT_EQ(files.value(sent), QStringLiteral("photo-0.jpg:5")) << "the photo already sent was not kept";
+    EXPECT_EQ(files.value(notesId), QStringLiteral("notes.txt:16")) << "the user's own file was taken away";
+    EXPECT_EQ(files.value(unusedId), QStringLiteral("unused.jpg:5")) << "a photo the job does not use was taken away";
+    EXPECT_FALSE(files.contains(brokenId)) << "the broken transfer stayed";
+    EXPECT_EQ(files.size(), 5);
+    // The job's mesh is not this test's: it is cancelled and ends before the next test.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            bool running = false;
+            for (const QSharedPointer<ITask>& task :
+                 ApplicationService::GetInstance().GetTaskManager().GetRunningTasks())
+                if (task->GetSceneData()
+                    && task->GetSceneData()->GetTaskIndependentId() == scene->GetTaskIndependentId()) {
+                    running = true;
+                    task->GetFuture().cancel();
+                    task->Resume();
+                }
+            return !running;
+        },
+        60000));
 }
 
 TEST_F(NubeoTaskManagerTest, AWatcherFollowsAJobFromItsUploadToItsMesh)
@@ -376,6 +487,92 @@ TEST_F(NubeoTaskManagerTest, AFinishedMeshIsDownloadedToTheChosenFileOrUnpackedB
     }
 }
 
+// A project's name becomes one name on this computer, whatever it holds.
+TEST(DashboardTaskDownloaderNameTest, AProjectNameBecomesOneLocalName)
+{
+    const struct {
+        QString project;
+        QString local;
+    } cases[] = {
+        {QStringLiteral("Bust"), QStringLiteral("Bust")},
+        {QStringLiteral("Bust/Front"), QStringLiteral("Bust_Front")},
+        {QStringLiteral("../Escape"), QStringLiteral(".._Escape")},
+        {QStringLiteral("/"), QStringLiteral("_")},
+        {QStringLiteral(".."), QStringLiteral("Mesh")},
+        {QStringLiteral("."), QStringLiteral("Mesh")},
+        {QString(), QStringLiteral("Mesh")},
+        {QStringLiteral("  Vase. "), QStringLiteral("Vase")},
+        {QStringLiteral("a\\b:c*d?e\"f<g>h|i"), QStringLiteral("a_b_c_d_e_f_g_h_i")},
+        {QStringLiteral("tab\there"), QStringLiteral("tab_here")},
+        {QStringLiteral("Büste"), QStringLiteral("Büste")},
+        {QString(300, QLatin1Char('a')), QString(120, QLatin1Char('a'))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DashboardTaskDownloader::LocalName(c.project), c.local) << c.project.toStdString();
+}
+
+// A project named with a slash downloads into the chosen folder under a name
+// without it, packed or not; nothing is made outside the chosen folder.
+TEST_F(NubeoTaskManagerTest, AProjectNamedWithASlashDownloadsIntoTheChosenFolder)
+{
+    CloudSessionStorage storage(Session());
+    QString folder;
+    ASSERT_TRUE(storage.FindOrCreateFolder(QStringLiteral("Slashed"), true, folder));
+    const QString plain = m_files.filePath(QStringLiteral("Mesh.qvm"));
+    {
+        QFile file(plain);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("mesh bytes") > 0);
+    }
+    const QString zip = m_files.filePath(QStringLiteral("Mesh.qvm.zip"));
+    ASSERT_TRUE(Kvl::Utilities::Compress::CompressFiles(zip, {plain}));
+    const auto upload = [&](const QString& path) {
+        QString id;
+        EXPECT_TRUE(storage.Upload(path, folder, QUuid::createUuid(), {}, id));
+        return id;
+    };
+    const auto project = [&](const QString& name, const QString& fileId, bool zipped) {
+        auto scene = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
+        auto parameters = QSharedPointer<MeshCreationTask::CreationParameters>::create();
+        parameters->name = name;
+        parameters->meshFileId = fileId;
+        parameters->meshIsZipped = zipped;
+        scene->AttachCreationParams(parameters);
+        return scene;
+    };
+    const auto run = [](AnsweredDownloader& downloader) {
+        QSignalSpy stopped(&downloader, &DashboardInProgressTaskWatcher::Stopped);
+        downloader.Start();
+        downloader.StartDownload();
+        EXPECT_TRUE(WaitFor([&] { return stopped.count() > 0; }, 30000));
+        return stopped.isEmpty() ? true : stopped.first().at(1).toBool();
+    };
+
+    QTemporaryDir outer;
+    const QString target = QDir(outer.path()).filePath(QStringLiteral("target"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    const QString zipId = upload(zip);
+    for (const QString& name : {QStringLiteral("Bust/Front"), QStringLiteral("../Escape"), QStringLiteral("..")}) {
+        AnsweredDownloader downloader(nullptr, project(name, zipId, true));
+        downloader.folder = target;
+        ASSERT_FALSE(run(downloader)) << name.toStdString() << ": " << downloader.questions.join('|').toStdString();
+        EXPECT_EQ(QFileInfo(downloader.OutputFilePath()).absoluteFilePath(),
+                  QDir(target).absoluteFilePath(DashboardTaskDownloader::LocalName(name) + QStringLiteral("/Mesh.qvm")))
+            << name.toStdString();
+        EXPECT_TRUE(QFile::exists(downloader.OutputFilePath()));
+    }
+    EXPECT_EQ(QDir(outer.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"target"})
+        << "a download went outside the chosen folder";
+    EXPECT_FALSE(QDir(target).exists(QStringLiteral("Bust")));
+
+    AnsweredDownloader downloader(nullptr, project(QStringLiteral("Bust/Front"), upload(plain), false));
+    downloader.file = QDir(target).filePath(QStringLiteral("Saved.qvm"));
+    ASSERT_FALSE(run(downloader)) << downloader.questions.join('|').toStdString();
+    EXPECT_EQ(QFileInfo(downloader.proposedFile).fileName(), QStringLiteral("Bust_Front"));
+    QFile file(downloader.OutputFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "mesh bytes");
+}
+
 // The download lies in a folder of its own that goes with the attempt, and the
 // file the user chose to replace is replaced only by a whole mesh.
 TEST_F(NubeoTaskManagerTest, AFailedSaveKeepsTheUsersFileAndNoAttemptLeavesItsDownloadBehind)
@@ -487,7 +684,7 @@ TEST_F(NubeoTaskManagerTest, ASyncThatCannotListTheScenesFailsWithoutCompleting)
 {
     ASSERT_TRUE(Session().Logout());
     DashboardNubeoTaskManager* manager = DashboardNubeoTaskManager::GetInstance();
-    QSignalSpy failed(manager, &DashboardNubeoTaskManager::SyncTasksFailed);
+    MainThreadSpy failed(manager, &DashboardNubeoTaskManager::SyncTasksFailed);
     QSignalSpy completed(manager, &DashboardNubeoTaskManager::SyncTasksCompleted);
     manager->QuickSync();
     ASSERT_TRUE(WaitFor([&] { return !manager->IsSyncing() && failed.count() > 0; }, 20000));
@@ -510,8 +707,8 @@ TEST_F(NubeoTaskManagerTest, TheSyncsByStatusReportEachKindAndTakeUpTheProcessin
 
     DashboardNubeoTaskManager* manager = DashboardNubeoTaskManager::GetInstance();
     ASSERT_TRUE(WaitFor([&] { return !manager->IsSyncing(); }, 30000));
-    QSignalSpy doneScenes(manager, &DashboardNubeoTaskManager::DoneSceneData);
-    QSignalSpy failedScenes(manager, &DashboardNubeoTaskManager::FailedSceneData);
+    MainThreadSpy doneScenes(manager, &DashboardNubeoTaskManager::DoneSceneData);
+    MainThreadSpy failedScenes(manager, &DashboardNubeoTaskManager::FailedSceneData);
     QSignalSpy inProgress(manager, &DashboardNubeoTaskManager::MeshInProgressTask);
     QSignalSpy completed(manager, &DashboardNubeoTaskManager::SyncTasksCompleted);
     QSignalSpy syncing(manager, &DashboardNubeoTaskManager::SyncingTasks);
@@ -520,7 +717,7 @@ TEST_F(NubeoTaskManagerTest, TheSyncsByStatusReportEachKindAndTakeUpTheProcessin
     EXPECT_EQ(syncing.count(), 1);
     ASSERT_TRUE(WaitFor([&] { return !manager->IsSyncing() && completed.count() > 0; }, 30000));
     EXPECT_EQ(completed.count(), 1);
-    const auto idsOf = [](const QSignalSpy& spy) {
+    const auto idsOf = [](const MainThreadSpy& spy) {
         QStringList ids;
         for (const QList<QVariant>& arguments : spy)
             ids << arguments.at(0).value<ScenePtr>()->GetId();
@@ -539,7 +736,7 @@ TEST_F(NubeoTaskManagerTest, TheSyncsByStatusReportEachKindAndTakeUpTheProcessin
     QCoreApplication::processEvents();
 
     ASSERT_TRUE(Session().Logout());
-    QSignalSpy refused(manager, &DashboardNubeoTaskManager::SyncTasksFailed);
+    MainThreadSpy refused(manager, &DashboardNubeoTaskManager::SyncTasksFailed);
     completed.clear();
     manager->SyncAllTasks();
     ASSERT_TRUE(WaitFor([&] { return !manager->IsSyncing() && refused.count() == 3; }, 20000));

@@ -32,6 +32,11 @@
 #include <ui_base/flyout/FlyoutBase.h>
 #include <ui_base/view/BaseView.h>
 #include <ui_toolkit/actionpanel/ActionPanelVC.h>
+#include <ui_toolkit/commands/display/OrthoCommand.h>
+#include <ui_toolkit/commands/environment/BoundingBoxCommand.h>
+#include <ui_toolkit/commands/environment/CoordinateGridCommand.h>
+#include <ui_toolkit/commands/environment/EnvironmentCommand.h>
+#include <ui_toolkit/commands/environment/GroundShadowCommand.h>
 #include <ui_toolkit/meshview/MeshView.h>
 #include <ui_widgets/widgets/SurveyPointWidget.h>
 #include <ui_widgets/widgets/ThreeAxisTranslateWidget.h>
@@ -287,6 +292,86 @@ TEST_F(ModelSetupDisplayTest, ClosingTheOrientPanelWithoutApplyRestoresTheUcsAnd
     EXPECT_EQ(model()->getTransformMatrix(), placement);
     EXPECT_EQ(editor->getScene3D()->undoManager()->undoCount(), 0u);
 }
+
+// The panel turns the orthographic view (and with it its grid) and the ground
+// plane on and off for its own use; closed or applied, it once left them so,
+// the person's perspective and environment gone. Each way out, from either
+// mode, brings back what was chosen before.
+struct ViewChoiceCase {
+    const char* name;
+    const char* environment; // the environment command checked before
+    bool ortho;              // the orthographic view before
+    bool pick;               // the mode the panel is left in
+    bool apply;              // Apply, else the close button
+};
+
+class OrientViewChoiceTest : public ModelSetupDisplayTest, public ::testing::WithParamInterface<ViewChoiceCase> {};
+
+TEST_P(OrientViewChoiceTest, TheOrientPanelLeavesTheGridAndTheEnvironmentAsTheyWere)
+{
+    using Kvl::AppEdit::SetSceneUpCommand;
+    const ViewChoiceCase& c = GetParam();
+    open(write(Box(80, 60, 40, 0, 0), QStringLiteral("box")));
+    const QStringList environments = {
+        Kvl::UiToolkit::EnvironmentCommand::className(), Kvl::UiToolkit::BoundingBoxCommand::className(),
+        Kvl::UiToolkit::CoordinateGridCommand::className(), Kvl::UiToolkit::GroundShadowCommand::className()};
+    auto* ortho = command<Kvl::UiToolkit::OrthoCommand>();
+    ASSERT_NE(ortho, nullptr);
+    Kvl::UiBase::CommandBase* chosen = editor->findCommand(QString::fromLatin1(c.environment));
+    ASSERT_NE(chosen, nullptr);
+    if (!chosen->isChecked())
+        chosen->setChecked(true);
+    if (ortho->isChecked() != c.ortho)
+        ortho->setChecked(c.ortho);
+    Settle();
+    const auto checkedEnvironments = [&] {
+        QStringList on;
+        for (const QString& id : environments)
+            if (const Kvl::UiBase::CommandBase* environment = editor->findCommand(id);
+                environment != nullptr && environment->isChecked())
+                on << id;
+        return on;
+    };
+    ASSERT_EQ(checkedEnvironments(), QStringList{QString::fromLatin1(c.environment)});
+    ASSERT_EQ(ortho->isChecked(), c.ortho);
+
+    SetSceneUpCommand* orient = begin<SetSceneUpCommand>();
+    ASSERT_NE(orient, nullptr);
+    Settle();
+    EXPECT_TRUE(ortho->isChecked()) << "the orientation tool looks orthographically";
+    if (c.pick) {
+        orient->panel()->findChild<QRadioButton*>(QStringLiteral("radioButton_brush"))->click();
+        Settle();
+        ASSERT_TRUE(orient->isPickMode());
+        EXPECT_TRUE(command<Kvl::UiToolkit::GroundShadowCommand>()->isChecked()) << "picking shows the ground";
+    }
+    if (c.apply)
+        emit orient->flyout()->ApplyChanges();
+    else
+        emit orient->flyout()->CloseFlyout();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !orient->isActive(); }, 5000));
+    Settle();
+    EXPECT_EQ(checkedEnvironments(), QStringList{QString::fromLatin1(c.environment)});
+    EXPECT_EQ(ortho->isChecked(), c.ortho);
+    EXPECT_EQ(ortho->grid() != nullptr, c.ortho) << "the orthographic grid goes with the orthographic view";
+}
+
+const char* const kGrid = "Kvl::UiToolkit::CoordinateGridCommand";
+const char* const kShadow = "Kvl::UiToolkit::GroundShadowCommand";
+const char* const kBox = "Kvl::UiToolkit::BoundingBoxCommand";
+const char* const kNone = "Kvl::UiToolkit::EnvironmentCommand";
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, OrientViewChoiceTest,
+    ::testing::Values(ViewChoiceCase{"GridPerspectivePickedApplied", kGrid, false, true, true},
+                      ViewChoiceCase{"GridPerspectivePickedClosed", kGrid, false, true, false},
+                      ViewChoiceCase{"GridPerspectiveTurnedApplied", kGrid, false, false, true},
+                      ViewChoiceCase{"GroundOrthographicPickedClosed", kShadow, true, true, false},
+                      ViewChoiceCase{"GroundPerspectiveTurnedClosed", kShadow, false, false, false},
+                      ViewChoiceCase{"BoundsPerspectivePickedApplied", kBox, false, true, true},
+                      ViewChoiceCase{"NoneOrthographicTurnedApplied", kNone, true, false, true},
+                      ViewChoiceCase{"NonePerspectivePickedClosed", kNone, false, true, false}),
+    [](const ::testing::TestParamInfo<ViewChoiceCase>& info) { return std::string(info.param.name); });
 
 struct UnitCase {
     const char* name;

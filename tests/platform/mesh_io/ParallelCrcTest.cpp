@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
+#include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -75,6 +78,24 @@ TEST(ParallelForSlices, CoverTheRangeOnceInOrder)
         }
         EXPECT_EQ(next, count);
     }
+}
+
+// More slices than threads: each slice runs once, on no more than eight threads.
+TEST(ParallelForSlices, EachSliceRunsOnceOnAtMostEightThreads)
+{
+    const uint64_t count = 1000003;
+    const unsigned slices = ParallelSlices(count, 1000);
+    EXPECT_GT(slices, 8u);
+    std::mutex guard;
+    std::vector<int> runs(slices, 0);
+    std::set<std::thread::id> threads;
+    ParallelFor(count, 1000, [&](uint64_t, uint64_t, unsigned slice) {
+        const std::lock_guard<std::mutex> lock(guard);
+        ++runs.at(slice);
+        threads.insert(std::this_thread::get_id());
+    });
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), 1), ptrdiff_t(slices));
+    EXPECT_LE(threads.size(), 8u);
 }
 
 } // namespace

@@ -26,6 +26,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileInfo>
+#include <QHash>
 #include <QReadLocker>
 #include <QSet>
 #include <QThread>
@@ -146,6 +148,13 @@ void DashboardNubeoTaskManager::QuickSyncInternal()
         Kvl::Services::LidoraWebApiWrapper client;
         listed = Session().IsLoggedIn()
                  && client.QuerySceneIds(Kvl::Services::LidoraWebApiWrapper::EProgressStatus_All, ids);
+        // The id list of a user without scenes holds no id and reads as a
+        // failure; the scene records tell an empty list from a refusal.
+        QList<Kvl::Services::LidoraWebApiWrapper::SceneProperties> records;
+        if (!listed && Session().IsLoggedIn() && client.QuerySceneProperties(records) && records.isEmpty()) {
+            ids.clear();
+            listed = true;
+        }
     }
     FreeDeferredObjects();
     if (!listed) {
@@ -153,6 +162,11 @@ void DashboardNubeoTaskManager::QuickSyncInternal()
         Log(QStringLiteral("Syncing Nubeo projects failed: the service did not list them."));
         emit SyncTasksFailed(tr("The cloud projects could not be listed."));
         return;
+    }
+    {
+        QWriteLocker locker(&lock);
+        listedScenes = QSet<QString>(ids.begin(), ids.end());
+        scenesListed = true;
     }
     // One scene after another: the service answers one request of a client at a time anyway.
     for (const QString& id : qAsConst(ids)) {
@@ -478,24 +492,39 @@ void DashboardNubeoTaskManager::SyncUploadTasks(const QList<ScenePtr>& scenes)
 
 void DashboardNubeoTaskManager::SyncUploadTasksInternal(const QList<ScenePtr>& scenes)
 {
-    // Files in a project's folder that no uploaded photo accounts for are the
-    // remains of an interrupted transfer; they go before the upload goes on.
-    for (const ScenePtr& scene : scenes) {
-        const auto* uploads = dynamic_cast<const Kvl::Data::IUploadFileList*>(scene.get());
-        const auto parameters = scene->GetCreationParams();
-        if (!uploads || !parameters || parameters->folderId.isEmpty())
-            continue;
-        QSet<QString> kept;
-        for (const Kvl::Data::UploadFile& file : uploads->GetUploadFiles()) {
-            if (!file.fileId.isEmpty())
-                kept.insert(file.fileId);
-        }
-        for (const Kvl::Services::FileInfo& item : Session().ListFolderContents(parameters->folderId, QString())) {
-            if (!item.isFolder && !kept.contains(item.id))
-                Session().RemoveFolder(parameters->folderId, item.id, false);
-        }
-    }
+    for (const ScenePtr& scene : scenes)
+        RemoveBrokenTransfers(scene);
     emit NubeoUploadTasksSyncDone();
+}
+
+// The remains of an interrupted transfer are files named as a photo still to
+// send whose size is not the photo's: the upload sends that photo again. A
+// file of the photo's size is the photo, which the upload takes over; every
+// other file in the folder (the user's own, photos the job does not use or
+// has sent) stays where it is.
+void DashboardNubeoTaskManager::RemoveBrokenTransfers(const ScenePtr& scene)
+{
+    const auto* uploads = dynamic_cast<const Kvl::Data::IUploadFileList*>(scene.get());
+    const auto parameters = scene ? scene->GetCreationParams() : nullptr;
+    if (!uploads || !parameters || parameters->folderId.isEmpty())
+        return;
+    QSet<QString> kept;
+    QHash<QString, qint64> pendingSizes;
+    for (const Kvl::Data::UploadFile& file : uploads->GetUploadFiles()) {
+        if (!file.fileId.isEmpty())
+            kept.insert(file.fileId);
+        else if (!file.existing)
+            pendingSizes.insert(QFileInfo(file.filePath).fileName(), QFileInfo(file.filePath).size());
+    }
+    if (pendingSizes.isEmpty())
+        return;
+    for (const Kvl::Services::FileInfo& item : Session().ListFolderContents(parameters->folderId, QString())) {
+        const auto pending = pendingSizes.constFind(item.name);
+        if (item.isFolder || kept.contains(item.id) || pending == pendingSizes.cend() || *pending == item.size)
+            continue;
+        if (!Session().RemoveFolder(parameters->folderId, item.id, false))
+            Log(QStringLiteral("The broken transfer %1 could not be removed.").arg(item.name));
+    }
 }
 
 void DashboardNubeoTaskManager::OnNubeoUploadTasksSyncDone()
@@ -522,7 +551,22 @@ void DashboardNubeoTaskManager::RestoreQueuedMeshTasks()
         scenes.swap(meshRestoreScenes);
     }
     if (!scenes.isEmpty())
-        RestoreMeshTasksInternal(FilterScenesWithoutRunningTask(scenes));
+        RestoreMeshTasksInternal(FilterScenesWithoutRunningTask(FilterScenesStillListed(scenes)));
+}
+
+// A job the service no longer lists was deleted there: following it would
+// only bring its row back as failed. A job not yet created there is kept.
+QList<ScenePtr> DashboardNubeoTaskManager::FilterScenesStillListed(const QList<ScenePtr>& scenes) const
+{
+    QReadLocker locker(&lock);
+    if (!scenesListed)
+        return scenes;
+    QList<ScenePtr> kept;
+    for (const ScenePtr& scene : scenes) {
+        if (scene && (scene->GetId().isEmpty() || listedScenes.contains(scene->GetId())))
+            kept << scene;
+    }
+    return kept;
 }
 
 void DashboardNubeoTaskManager::RestoreMeshTasksInternal(const QList<ScenePtr>& scenes)

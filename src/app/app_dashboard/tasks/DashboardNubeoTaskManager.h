@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QReadWriteLock>
+#include <QSet>
 #include <QSharedPointer>
 #include <QStringList>
 
@@ -117,7 +118,10 @@ private:
     QList<QFutureWatcher<void>*> Watchers();
     void RunRestoredMeshTask(QSharedPointer<Kvl::Services::ITask> task);
     void RestoreQueuedMeshTasks();
+    QList<std::shared_ptr<Kvl::Data::ISceneData>>
+    FilterScenesStillListed(const QList<std::shared_ptr<Kvl::Data::ISceneData>>& scenes) const;
     void RestoreMeshTasksInternal(const QList<std::shared_ptr<Kvl::Data::ISceneData>>& scenes);
+    void RemoveBrokenTransfers(const std::shared_ptr<Kvl::Data::ISceneData>& scene);
     void SyncUploadTasksInternal(const QList<std::shared_ptr<Kvl::Data::ISceneData>>& scenes);
     void StartDeadProjectDeletion();
     void DeleteDeadProjects();
@@ -129,6 +133,9 @@ private:
     QList<std::shared_ptr<Kvl::Data::ISceneData>> uploadScenes;
     QList<std::shared_ptr<Kvl::Data::ISceneData>> meshRestoreScenes;
     QStringList deadProjects;
+    // The scenes the last quick sync found on the service.
+    QSet<QString> listedScenes;
+    bool scenesListed = false;
     mutable QReadWriteLock lock;
     QFuture<void> deletion;
     std::atomic<bool> syncFailed{false};

@@ -52,7 +52,26 @@ bool ReplaceWithCopy(const QString& source, const QString& target)
     return out.commit();
 }
 
+// Leaves room for a counter and the mesh file's extension within the 255
+// bytes most file systems allow a name.
+constexpr int kMaxLocalNameLength = 120;
+
 } // namespace
+
+QString DashboardTaskDownloader::LocalName(const QString& projectName)
+{
+    QString name;
+    name.reserve(projectName.size());
+    for (const QChar c : projectName) {
+        const bool refused = c.unicode() < 0x20 || c.unicode() == 0x7f || QStringLiteral("/\\:*?\"<>|").contains(c);
+        name.append(refused ? QLatin1Char('_') : c);
+    }
+    name = name.left(kMaxLocalNameLength).trimmed();
+    // A name ending in a dot or a blank is not kept as given on every system.
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    return name.isEmpty() ? QStringLiteral("Mesh") : name;
+}
 
 DashboardTaskDownloader::DashboardTaskDownloader(QWidget* dialogParent, std::shared_ptr<Kvl::Data::ISceneData> scene)
     : DashboardInProgressTaskWatcher(dialogParent, std::move(scene))
@@ -97,15 +116,19 @@ bool DashboardTaskDownloader::StartDownload()
         const QString chosen = ChooseFolder(start);
         if (chosen.isEmpty() || !QDir(chosen).exists())
             return Abandon();
-        QString name = parameters->name;
+        const QString base = LocalName(parameters->name);
+        QString name = base;
         for (int counter = 1; QDir(chosen).exists(name); ++counter)
-            name = QStringLiteral("%1-%2").arg(parameters->name).arg(counter);
-        if (!QDir(chosen).mkdir(name))
+            name = QStringLiteral("%1-%2").arg(base).arg(counter);
+        if (!QDir(chosen).mkdir(name)) {
+            ShowError(tr("I can't create the folder \"%1\" for your project.").arg(name),
+                      tr("Try downloading to a different location or\ncheck permissions on the selected folder"));
             return Abandon();
+        }
         g_lastDownloadFolder = chosen;
         outputFolder = QDir(QDir(chosen).filePath(name)).absolutePath();
     } else {
-        outputFile = ChooseFile(Utilities::Dir::CombinePaths(start, parameters->name));
+        outputFile = ChooseFile(Utilities::Dir::CombinePaths(start, LocalName(parameters->name)));
         if (outputFile.isEmpty())
             return Abandon();
         outputFolder = QFileInfo(outputFile).absolutePath();

@@ -31,6 +31,10 @@ public:
     // False (after Stopped with true) when the user cancelled or the target cannot be prepared.
     bool StartDownload();
     QString OutputFilePath() const;
+    // The project's name as one file or folder name of this computer: no
+    // separator or character a file system refuses, never "." or "..", and
+    // short enough for any file system; "Mesh" when nothing is left.
+    static QString LocalName(const QString& projectName);
 
 protected slots:
     void OnProgressUpdateCompleted() override;

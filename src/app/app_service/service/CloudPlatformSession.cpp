@@ -2,8 +2,10 @@
 
 #include "AnalyticsLog.h"
 #include "AppServiceLog.h"
+#include "ApplicationService.h"
 #include "CloudPlatformSessionPrivate.h"
 #include "CloudService.h"
+#include "ITaskManager.h"
 
 #include <Kvl/Platform/Connectivity.h>
 #include <Ostrel/WebServices/IWebServicesObserver.h>
@@ -268,6 +270,8 @@ bool CloudPlatformSession::SignIn(QObject* sender, bool interactive)
     const bool mayShowWindow = interactive || (sender && sender->isWidgetType());
     if (!Login(mayShowWindow))
         return false;
+    // The jobs of the account that signed in are brought up to date.
+    ApplicationService::GetInstance().GetTaskManager().RequestSyncStates();
     AnalyticsLog::LoggedIn(GetUserId().toStdWString());
     return true;
 }

@@ -113,6 +113,9 @@ public:
     // of room (the user's quota), which no retry mends; `serverMessage` gets
     // what the server said to the user, empty when it said nothing.
     bool LastUploadRefusedForRoom(QString& serverMessage) const;
+    // True when the storage refused the calling thread's last Upload as larger
+    // than it takes in one file (HTTP 413), which no retry mends either.
+    bool LastUploadRefusedAsTooLarge(QString& serverMessage) const;
     virtual void CancelUpload(const QUuid& transferId);
     virtual void RestoreUpload();
     // Forgets the abort of that transfer only, when it has not taken effect.

@@ -155,6 +155,11 @@ bool CloudSessionStorage::UploadRefusedForRoom(QString& serverMessage)
     return session.LastUploadRefusedForRoom(serverMessage);
 }
 
+bool CloudSessionStorage::UploadRefusedAsTooLarge(QString& serverMessage)
+{
+    return session.LastUploadRefusedAsTooLarge(serverMessage);
+}
+
 void CloudSessionStorage::CancelUpload(const QUuid& transferId)
 {
     session.CancelUpload(transferId);

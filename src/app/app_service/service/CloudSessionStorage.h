@@ -38,6 +38,7 @@ public:
     bool Upload(const QString& localPath, const QString& folderId, const QUuid& transferId,
                 const ICloudFileSink::Progress& progress, QString& fileId) override;
     bool UploadRefusedForRoom(QString& serverMessage) override;
+    bool UploadRefusedAsTooLarge(QString& serverMessage) override;
     void CancelUpload(const QUuid& transferId) override;
     void RestoreUpload(const QUuid& transferId) override;
 

@@ -4,8 +4,10 @@
 // answers on the GUI thread.
 #include "AnalyticsLog.h"
 #include "AppServiceLog.h"
+#include "ApplicationService.h"
 #include "CloudPlatformSession.h"
 #include "CloudPlatformSessionPrivate.h"
+#include "ITaskManager.h"
 
 #include <Ostrel/WebServices/WebServicesManager.h>
 #include <Ostrel/WebServicesUI/WebServicesUIManager.h>
@@ -154,6 +156,8 @@ void CloudPlatformSession::CompleteAskedSignIn()
             }
             d->loggedIn = true;
             emit LoggedIn();
+            // The jobs of the account that signed in are brought up to date.
+            ApplicationService::GetInstance().GetTaskManager().RequestSyncStates();
             AnalyticsLog::LoggedIn(GetUserId().toStdWString());
             EndSignIn(ESignInEnd::eSignedIn);
         });

@@ -401,6 +401,7 @@ namespace {
 
 struct UploadRefusal {
     bool forRoom = false;
+    bool tooLarge = false;
     QString serverMessage;
 };
 
@@ -417,6 +418,12 @@ bool CloudPlatformSession::LastUploadRefusedForRoom(QString& serverMessage) cons
 {
     serverMessage = ThreadUploadRefusal().serverMessage;
     return ThreadUploadRefusal().forRoom;
+}
+
+bool CloudPlatformSession::LastUploadRefusedAsTooLarge(QString& serverMessage) const
+{
+    serverMessage = ThreadUploadRefusal().serverMessage;
+    return ThreadUploadRefusal().tooLarge;
 }
 
 bool CloudPlatformSession::Upload(const QString& name, const QString& localPath, QString& id, const QString& folderId,
@@ -442,11 +449,14 @@ bool CloudPlatformSession::Upload(const QString& name, const QString& localPath,
         hidden ? headers : nullptr, 1, transfer.get(), &CloudUploadProgress, &id, &CollectId);
     UploadRefusal& refusal = ThreadUploadRefusal();
     refusal.forRoom = result == TESSLY_E_QUOTA_EXCEEDED;
-    refusal.serverMessage = refusal.forRoom ? QString::fromUtf8(TesslyCloud_Storage_getLastServerMessage()) : QString();
+    refusal.tooLarge = result == TESSLY_E_TOO_LARGE;
+    const bool final = refusal.forRoom || refusal.tooLarge;
+    refusal.serverMessage = final ? QString::fromUtf8(TesslyCloud_Storage_getLastServerMessage()) : QString();
     if (result != 1) {
-        AppServiceLog(refusal.forRoom ? Mavix::Core::eLogError : Mavix::Core::eLogDebug,
-                      refusal.forRoom ? QStringLiteral("Upload refused, no room left: %1").arg(refusal.serverMessage)
-                                      : QStringLiteral("Upload failed!"));
+        AppServiceLog(final ? Mavix::Core::eLogError : Mavix::Core::eLogDebug,
+                      refusal.forRoom    ? QStringLiteral("Upload refused, no room left: %1").arg(refusal.serverMessage)
+                      : refusal.tooLarge ? QStringLiteral("Upload refused as too large: %1").arg(refusal.serverMessage)
+                                         : QStringLiteral("Upload failed!"));
         id.clear();
         return false;
     }

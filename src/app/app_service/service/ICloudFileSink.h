@@ -39,6 +39,13 @@ public:
         serverMessage.clear();
         return false;
     }
+    // True when the storage refused the calling thread's last Upload as larger
+    // than it takes in one file; no retry helps either.
+    virtual bool UploadRefusedAsTooLarge(QString& serverMessage)
+    {
+        serverMessage.clear();
+        return false;
+    }
     // Aborts, or lets go on again, the transfer of that id only.
     virtual void CancelUpload(const QUuid& transferId) = 0;
     virtual void RestoreUpload(const QUuid& transferId) = 0;

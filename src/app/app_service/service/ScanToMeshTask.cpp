@@ -79,7 +79,11 @@ private:
 ScanToMeshTask::ScanToMeshTask(std::shared_ptr<IPhotoSceneService> service, std::shared_ptr<ICloudFileStore> store,
                                std::shared_ptr<IMeshJobJournal> journal)
     : d(std::make_unique<ScanMeshJob>(*this, std::move(service), std::move(store), std::move(journal)))
-{}
+{
+    // A scan job's mesh is looked for every 30 s, for the same hour as a photo job's.
+    d->limits.meshPollPauseMs = SCAN_MESH_POLL_PAUSE_MS;
+    d->limits.maximumMeshPolls = SCAN_MAXIMUM_MESH_POLLS;
+}
 
 ScanToMeshTask::~ScanToMeshTask()
 {

@@ -27,6 +27,9 @@ class KVL_APP_SERVICE_EXPORT ScanToMeshTask : public MeshCreationTask {
     Q_OBJECT
 
 public:
+    static constexpr int SCAN_MESH_POLL_PAUSE_MS = 30000;
+    static constexpr int SCAN_MAXIMUM_MESH_POLLS = 120;
+
     ScanToMeshTask(std::shared_ptr<IPhotoSceneService> service, std::shared_ptr<ICloudFileStore> store,
                    std::shared_ptr<IMeshJobJournal> journal = {});
     ~ScanToMeshTask() override;

@@ -161,6 +161,9 @@ public:
     // The storage has no room: no retry helps, and no other photo is sent.
     bool refusedForRoom = false;
     QString roomMessage;
+    // A photo larger than the storage takes in one upload: neither.
+    bool refusedAsTooLarge = false;
+    QString sizeMessage;
 
     // Last: its run ends before the members above go.
     mutable TaskJob job;
@@ -263,6 +266,8 @@ void UploadTaskPrivate::Body()
     anyRetriesUsedUp = false;
     refusedForRoom = false;
     roomMessage.clear();
+    refusedAsTooLarge = false;
+    sizeMessage.clear();
     if (!sink->IsLoggedIn()) {
         task.SetErrorNumber(ITask::ETaskErrorCode_AuthenticationRequired);
         task.SetFailed();
@@ -330,7 +335,7 @@ void UploadTaskPrivate::Body()
 
     if (!ShouldStop()) {
         QMutexLocker progressLocker(&progressMutex);
-        ReportLocked(!anyUnreadable && !anyRetriesUsedUp && !refusedForRoom);
+        ReportLocked(!anyUnreadable && !anyRetriesUsedUp && !refusedForRoom && !refusedAsTooLarge);
     }
     if (AutoRetryTask::ApplicationQuitting() && !job.isCanceled()) {
         task.SetErrorNumber(ITask::ETaskErrorCode_Canceled);
@@ -341,6 +346,13 @@ void UploadTaskPrivate::Body()
         task.SetProgressText(roomMessage.isEmpty()
                                  ? UploadTask::tr("The cloud storage has no room for the photos.")
                                  : UploadTask::tr("The cloud storage has no room for the photos: %1").arg(roomMessage));
+    } else if (refusedAsTooLarge) {
+        task.SetErrorNumber(ITask::ETaskErrorCode_ContentAccessDenied);
+        task.SetFailed();
+        task.SetProgressText(
+            sizeMessage.isEmpty()
+                ? UploadTask::tr("A photo is larger than the cloud storage takes in one upload.")
+                : UploadTask::tr("A photo is larger than the cloud storage takes in one upload: %1").arg(sizeMessage));
     } else if (anyUnreadable) {
         task.SetErrorNumber(ITask::ETaskErrorCode_ContentNotFound);
         task.SetFailed();
@@ -431,6 +443,15 @@ UploadTask::Result UploadTaskPrivate::UploadFile(const QString& path)
             QMutexLocker locker(&queueMutex);
             refusedForRoom = true;
             roomMessage = serverMessage;
+            queue.clear();
+            return result;
+        }
+        if (!uploaded && sink->UploadRefusedAsTooLarge(serverMessage)) {
+            result.detail = QStringLiteral("the cloud storage refused %1 as too large: %2").arg(path, serverMessage);
+            LogUpload(Mavix::Core::eLogError, result.detail);
+            QMutexLocker locker(&queueMutex);
+            refusedAsTooLarge = true;
+            sizeMessage = serverMessage;
             queue.clear();
             return result;
         }

@@ -32,7 +32,8 @@ class UploadTaskPrivate;
 // ETaskErrorCode_AuthenticationRequired, folder refused
 // ETaskErrorCode_ContentAccessDenied, no room left in the storage (not
 // retried; the photos not yet sent are not tried, and the progress text gives
-// the storage's words) also ETaskErrorCode_ContentAccessDenied, an unreadable photo
+// the storage's words) also ETaskErrorCode_ContentAccessDenied, as is a photo
+// larger than the storage takes in one upload (likewise), an unreadable photo
 // ETaskErrorCode_ContentNotFound, retries used up
 // ETaskErrorCode_RetryLimitExceeded. A worker never signs the session out.
 class KVL_APP_SERVICE_EXPORT UploadTask : public ITask {

@@ -109,6 +109,9 @@ long long StorageEndPoint::Finish(const HttpAnswer& answer)
         return result;
     if (result == TESSLY_E_NOT_SIGNED_IN)
         m_session->Refused();
+    // Refused for its size, with or without words: sending it again cannot help.
+    if (answer.status == 413)
+        result = TESSLY_E_TOO_LARGE;
     const std::optional<nlohmann::json> body = ParseAnswer(answer.body);
     if (!body)
         return result;

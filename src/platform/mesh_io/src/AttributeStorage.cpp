@@ -1,3 +1,5 @@
+#include "package/ParallelFor.h"
+
 #include <Mavix/IO/ModelData.h>
 
 #include <algorithm>
@@ -13,11 +15,14 @@ void ReleaseAll(Has has, Release release)
         release();
 }
 
+// In slices: a large mesh's arrays fill at the speed of its threads.
 template<class Handle, class T>
 void Fill(QvmTriMesh& mesh, Handle handle, const T& value)
 {
     auto& values = mesh.property(handle).data_vector();
-    std::fill(values.begin(), values.end(), value);
+    Package::ParallelFor(values.size(), uint64_t(1) << 16, [&](uint64_t begin, uint64_t end, unsigned) {
+        std::fill(values.begin() + ptrdiff_t(begin), values.begin() + ptrdiff_t(end), value);
+    });
 }
 
 } // namespace

@@ -281,7 +281,7 @@ void DevServer::AddRoutes()
             return url.substr(0, url.size() - request.path.size());
         },
         [this](const httplib::Request& request, httplib::Response& response) { SignUpdateAnswer(request, response); });
-    m_storageRoutes.Register(*m_server, m_options.maxBodyBytes);
+    m_storageRoutes.Register(*m_server, m_options.maxBodyBytes, m_options.maxUploadBytes);
     m_meteringRoutes->Register(*m_server);
     // The query is left out: signed URLs carry signatures and tokens.
     m_server->set_logger([](const httplib::Request& request, const httplib::Response& response) {

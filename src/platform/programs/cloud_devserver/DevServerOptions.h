@@ -21,7 +21,7 @@ struct DevServerOptions {
     int64_t signatureWindow = 300;        // seconds a timestamp may differ from the server's clock
     int64_t maxBodyBytes = 1 << 20;       // account requests are small forms
     int requestTimeout = 15;              // seconds to read or write one request
-    int64_t maxUploadBytes = 256LL << 20; // one photo upload to the photo-to-mesh API
+    int64_t maxUploadBytes = 256LL << 20; // one file upload to the storage or the photo-to-mesh API
     int jobWorkers = 1;                   // photo-to-mesh jobs run at once
     QString engineFolder;                 // the engine's programs; empty: Reconstruction beside the server
     // The Ed25519 private key (PEM) that signs the answers under /updates/; none: they go unsigned.

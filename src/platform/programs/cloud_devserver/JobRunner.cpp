@@ -1,6 +1,8 @@
 #include "JobRunner.h"
 
 #include <Kvl/Platform/ProcessInfo.h>
+#include <Mavix/Objects/Vector3.h>
+#include <Ostrel/Veridane/Common/UnitType.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,7 +11,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <QvmConverterUtil.h>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 
 namespace Kvl::DevServer {
@@ -90,6 +95,12 @@ protected:
 private:
     qint64 m_leader = 0;
 };
+
+bool IsScanProject(const ScenePhoto& photo)
+{
+    return QFileInfo(QString::fromStdString(photo.fileId)).suffix().compare(QLatin1String("qvp"), Qt::CaseInsensitive)
+           == 0;
+}
 
 bool IsPhoto(const ScenePhoto& photo)
 {
@@ -226,6 +237,10 @@ void JobRunner::Run(const std::string& sceneId)
         Fail(sceneId, eSceneErrorEngineFailed, QStringLiteral("cannot create the working folder"));
         return;
     }
+    if (scene->scan) {
+        RunScan(sceneId, *scene, work);
+        return;
+    }
     for (const ScenePhoto& photo : scene->photos) {
         if (!IsPhoto(photo))
             continue;
@@ -267,6 +282,57 @@ void JobRunner::Run(const std::string& sceneId)
         }
     }
 
+    Publish(sceneId, *scene, work);
+}
+
+// The project's scans (or the mesh it holds) become the package, meshed in
+// this process: the scene's progress follows the conversion, and a withdrawn
+// scene stops a reconstruction that is still running.
+void JobRunner::RunScan(const std::string& sceneId, const PhotoScene& scene, const QString& work)
+{
+    const auto project = std::find_if(scene.photos.begin(), scene.photos.end(), &IsScanProject);
+    if (project == scene.photos.end()) {
+        Fail(sceneId, eSceneErrorEngineFailed, QStringLiteral("the scene holds no scan project"));
+        return;
+    }
+    const QString source = QDir(work).filePath(QStringLiteral("project.qvp"));
+    if (!QFile::copy(QDir(m_scenes.PhotoFolder(sceneId)).filePath(QString::fromStdString(project->fileId)), source)) {
+        Fail(sceneId, eSceneErrorEngineFailed, QStringLiteral("the scan project of the scene is gone"));
+        return;
+    }
+    std::atomic<bool> stop{false};
+    double reported = 0;
+    const auto progress = [&](float fraction) {
+        if (IsWithdrawn(sceneId))
+            stop = true;
+        const double percent = std::min(99.0, 100.0 * static_cast<double>(fraction));
+        if (percent - reported < 1.0)
+            return;
+        reported = percent;
+        QString error;
+        m_scenes.Update(
+            sceneId, [percent](PhotoScene& s) { s.progress = percent; }, error);
+    };
+    QvmConverterUtil::setReconstructionLimits(&stop, std::chrono::seconds(m_options.stepTimeout));
+    std::wstring target = QDir(work).filePath(QStringLiteral("object.qvm")).toStdWString();
+    const bool made =
+        QvmConverterUtil::createQVM(source.toStdWString(), work.toStdWString(), target,
+                                    Ostrel::Veridane::Common::UT_Millimeter, 1.0f, {0.0f, 0.0f, 1.0f}, true, progress);
+    QvmConverterUtil::setReconstructionLimits(nullptr, std::chrono::milliseconds(0));
+    if (IsWithdrawn(sceneId))
+        return;
+    if (!made) {
+        Fail(sceneId, eSceneErrorEngineFailed,
+             QStringLiteral("the scan project makes no mesh: ")
+                 + QString::fromStdString(QvmConverterUtil::lastError()).right(kReasonBytes));
+        return;
+    }
+    Publish(sceneId, scene, work);
+}
+
+void JobRunner::Publish(const std::string& sceneId, const PhotoScene& scene, const QString& work)
+{
+    QString error;
     const QString package = m_scenes.PackagePath(sceneId);
     QFile::remove(package);
     if (!QFile::rename(QDir(work).filePath(QStringLiteral("object.qvm")), package)) {
@@ -274,9 +340,9 @@ void JobRunner::Run(const std::string& sceneId)
         return;
     }
     static const std::string storagePrefix = "n2://";
-    if (scene->outputLocation.rfind(storagePrefix, 0) == 0
-        && !m_storage.PublishPackage(scene->userId, scene->outputLocation.substr(storagePrefix.size()),
-                                     MeshFileName(scene->name), package, error)) {
+    if (scene.outputLocation.rfind(storagePrefix, 0) == 0
+        && !m_storage.PublishPackage(scene.userId, scene.outputLocation.substr(storagePrefix.size()),
+                                     MeshFileName(scene.name), package, error)) {
         Fail(sceneId, eSceneErrorStorage, QStringLiteral("cannot write the package to the storage: ") + error);
         return;
     }

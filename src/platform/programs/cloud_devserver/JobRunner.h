@@ -1,9 +1,10 @@
 #pragma once
 
-// Runs photo-to-mesh jobs for real: a bounded pool of workers, each running
-// the engine's standard run (its programs, one after the other) on a scene's
-// photos in the scene's working folder, with the scene's progress taken from
-// the steps' percent lines. A finished package is kept with the scene and,
+// Runs photo-to-mesh and scan-to-mesh jobs for real: a bounded pool of
+// workers, each running the engine's standard run (its programs, one after the
+// other) on a scene's photos in the scene's working folder, with the scene's
+// progress taken from the steps' percent lines, or meshing a scan scene's
+// project (its scans, or the mesh it holds) with the converter. A finished package is kept with the scene and,
 // when the scene names a storage file as its output, written there too.
 #include "IJobStorage.h"
 #include "PhotoSceneStore.h"
@@ -46,6 +47,10 @@ public:
 private:
     void Work();
     void Run(const std::string& sceneId);
+    void RunScan(const std::string& sceneId, const PhotoScene& scene, const QString& work);
+    // Keeps the package the run left in `work` with the scene, writes it to the
+    // scene's output, and marks the scene done.
+    void Publish(const std::string& sceneId, const PhotoScene& scene, const QString& work);
     // One engine step; its exit code, or -1 when it could not run, timed out or was withdrawn.
     int RunStep(const std::string& sceneId, size_t index, const QStringList& arguments, QString& output);
     bool IsWithdrawn(const std::string& sceneId);

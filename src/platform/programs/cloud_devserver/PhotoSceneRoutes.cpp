@@ -12,10 +12,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QUuid>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -404,8 +406,33 @@ void PhotoSceneRoutes::OnProcessScan(Call& call)
     PhotoScene scene;
     if (!OwnScene(call, scene))
         return;
-    // The engine here reconstructs from photos only.
-    AnswerRefusal(call.response, eSceneErrorNotAvailable, "scan scenes are not processed by this server");
+    if (!scene.scan) {
+        AnswerRefusal(call.response, eSceneErrorWrongState, "a photo scene is started through /photoscene");
+        return;
+    }
+    if (scene.state != ESceneState::eCreated) {
+        AnswerRefusal(call.response, eSceneErrorWrongState, "the scene has been started");
+        return;
+    }
+    // The project names the scans and how they lie; the mesh is made from it.
+    const bool hasProject = std::any_of(scene.photos.begin(), scene.photos.end(), [](const ScenePhoto& file) {
+        return QFileInfo(QString::fromStdString(file.fileId))
+                   .suffix()
+                   .compare(QLatin1String("qvp"), Qt::CaseInsensitive)
+               == 0;
+    });
+    if (!hasProject) {
+        AnswerRefusal(call.response, eSceneErrorBadRequest, "the scene holds no scan project");
+        return;
+    }
+    QString error;
+    if (!m_scenes.Update(
+            scene.id, [](PhotoScene& s) { s.state = ESceneState::eQueued; }, error)) {
+        AnswerRefusal(call.response, eSceneErrorStorage, error.toStdString());
+        return;
+    }
+    m_runner->Enqueue(scene.id);
+    Answer().Open("Response").Open("ScanScene").Text("scansceneid", scene.id).Close().Close().Send(call.response);
 }
 
 void PhotoSceneRoutes::OnCancel(Call& call)

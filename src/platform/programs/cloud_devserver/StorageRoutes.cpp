@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace Kvl::DevServer {
 
@@ -44,6 +45,28 @@ std::string QuotaMessage(int64_t quota, int64_t usage, size_t upload)
 {
     return "The cloud storage is full: " + MiB(usage) + " of its " + MiB(quota) + " are used, and this file of "
            + MiB(static_cast<int64_t>(upload)) + " does not fit in the rest.";
+}
+
+// `atLeast`: the body was cut off, so the file is larger still.
+std::string TooLargeMessage(int64_t limit, int64_t upload, bool atLeast = false)
+{
+    return "This file of " + std::string(atLeast ? "more than " : "") + MiB(upload) + " is larger than the "
+           + MiB(limit) + " the cloud storage takes in one upload.";
+}
+
+// Past the limit a body is read and dropped, so that the client hears the
+// refusal; one far past it is cut off instead.
+constexpr size_t kDroppedBodyFactor = 4;
+
+// The length the request declares, or -1 (a chunked body, or none).
+int64_t DeclaredLength(const httplib::Request& request)
+{
+    if (!request.has_header("Content-Length"))
+        return -1;
+    const std::string text = request.get_header_value("Content-Length");
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::stoll(text);
 }
 
 QJsonObject WireItem(const StorageItem& item)
@@ -112,8 +135,9 @@ StorageRoutes::StorageRoutes(StorageStore& store, StorageSessions& sessions, Sig
     : m_store(store), m_sessions(sessions), m_verify(std::move(verify))
 {}
 
-void StorageRoutes::Register(httplib::Server& server, int64_t maxBodyBytes)
+void StorageRoutes::Register(httplib::Server& server, int64_t maxBodyBytes, int64_t maxUploadBytes)
 {
+    m_maxUploadBytes = maxUploadBytes;
     using Handler = void (StorageRoutes::*)(const httplib::Request&, httplib::Response&);
     using Reader = void (StorageRoutes::*)(const httplib::Request&, httplib::Response&, const httplib::ContentReader&);
     // The server reads bodies up to the uploads' limit; what is not an upload is held to its own.
@@ -284,22 +308,43 @@ void StorageRoutes::OnUpdate(const httplib::Request& request, httplib::Response&
     AnswerResult(response, result, item);
 }
 
-bool StorageRoutes::ReadUpload(const std::string& fault, httplib::Response& response,
+bool StorageRoutes::ReadUpload(const httplib::Request& request, const std::string& fault, httplib::Response& response,
                                const httplib::ContentReader& reader, const std::string& uid, StorageUpload& upload)
 {
+    const int64_t declared = DeclaredLength(request);
+    if (declared > m_maxUploadBytes) {
+        // A body longer than the server reads is skipped by the server itself.
+        (void)reader([](const char*, size_t) { return true; });
+        AnswerError(response, 413, "upload_too_large", TooLargeMessage(m_maxUploadBytes, declared));
+        return false;
+    }
     size_t received = 0;
-    // Past the quota the body is still read, and dropped, so that the client
+    bool tooLarge = false;
+    const auto limit = static_cast<size_t>(m_maxUploadBytes);
+    // Past the quota or the limit the body is still read, and dropped, so that the client
     // hears the refusal rather than a connection closed on what it still sends.
     const bool read = reader([&](const char* data, size_t length) {
         received += length;
         if (fault == "drop" && received > kDropAfterBytes)
             return false;
+        if (received > limit) {
+            tooLarge = true;
+            return received / kDroppedBodyFactor <= limit;
+        }
         if (fault == "503" || upload.Result() == EStorageResult::eQuotaExceeded)
             return true;
         return upload.Write(data, length) || upload.Result() == EStorageResult::eQuotaExceeded;
     });
     if (fault == "drop") {
         DropAnswer(response);
+        return false;
+    }
+    if (tooLarge) {
+        // Nothing of it is kept.
+        if (!read)
+            response.set_header("Connection", "close");
+        AnswerError(response, 413, "upload_too_large",
+                    TooLargeMessage(m_maxUploadBytes, static_cast<int64_t>(received), !read));
         return false;
     }
     if (!read) {
@@ -332,7 +377,7 @@ void StorageRoutes::OnUploadNew(const httplib::Request& request, httplib::Respon
         return;
     }
     const std::string fault = m_uploadFault ? m_uploadFault(request) : std::string();
-    if (!ReadUpload(fault, response, reader, session->userId, *upload))
+    if (!ReadUpload(request, fault, response, reader, session->userId, *upload))
         return;
     StorageItem item;
     const bool hidden = request.get_header_value("x-ujx-visibility") == "hide";
@@ -362,7 +407,7 @@ void StorageRoutes::OnUploadContent(const httplib::Request& request, httplib::Re
         return;
     }
     const std::string fault = m_uploadFault ? m_uploadFault(request) : std::string();
-    if (!ReadUpload(fault, response, reader, session->userId, *upload))
+    if (!ReadUpload(request, fault, response, reader, session->userId, *upload))
         return;
     const EStorageResult result = m_store.CommitContent(*upload, request.matches[1].str(), item);
     if (fault == "lost" && result == EStorageResult::eOk)

@@ -32,9 +32,9 @@ public:
 
     void SetUploadFault(UploadFault fault) { m_uploadFault = std::move(fault); }
 
-    // Uploads are streamed into the storage, bounded by the user's quota
-    // rather than by the server's body limit.
-    void Register(httplib::Server& server, int64_t maxBodyBytes);
+    // Uploads are streamed into the storage, bounded by the user's quota and
+    // by maxUploadBytes per file rather than by the server's body limit.
+    void Register(httplib::Server& server, int64_t maxBodyBytes, int64_t maxUploadBytes);
 
 private:
     std::optional<StorageSession> Session(const httplib::Request& request, httplib::Response& response);
@@ -61,14 +61,16 @@ private:
     void OnTrashCount(const httplib::Request& request, httplib::Response& response);
     void OnEmptyTrash(const httplib::Request& request, httplib::Response& response);
     void OnUsage(const httplib::Request& request, httplib::Response& response);
-    // Streams the body into the upload; false when it was answered (a fault, the quota, a cut body).
-    bool ReadUpload(const std::string& fault, httplib::Response& response, const httplib::ContentReader& reader,
-                    const std::string& uid, StorageUpload& upload);
+    // Streams the body into the upload; false when it was answered (a fault,
+    // the quota, a file over the upload limit, a cut body).
+    bool ReadUpload(const httplib::Request& request, const std::string& fault, httplib::Response& response,
+                    const httplib::ContentReader& reader, const std::string& uid, StorageUpload& upload);
 
     StorageStore& m_store;
     StorageSessions& m_sessions;
     const SignatureVerifier m_verify;
     UploadFault m_uploadFault;
+    int64_t m_maxUploadBytes = 0;
 };
 
 } // namespace Kvl::DevServer

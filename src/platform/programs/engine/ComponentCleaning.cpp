@@ -2,44 +2,15 @@
 // least the given share of faces; the rest are stray blobs of the meshing.
 
 #include "EngineSteps.h"
+#include "MeshComponents.h"
 #include "MeshFiles.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace Kvl::Engine {
-namespace {
 
 using Mesh = Mavix::IO::QvmTriMesh;
-
-// Component index per face (edge-connected), and the face count per component.
-std::vector<int> FaceComponents(const Mesh& mesh, std::vector<size_t>& sizes)
-{
-    std::vector<int> component(mesh.n_faces(), -1);
-    std::vector<Mesh::FaceHandle> stack;
-    for (auto seed : mesh.faces()) {
-        if (component[size_t(seed.idx())] >= 0)
-            continue;
-        const int id = int(sizes.size());
-        sizes.push_back(0);
-        component[size_t(seed.idx())] = id;
-        stack.push_back(seed);
-        while (!stack.empty()) {
-            const auto face = stack.back();
-            stack.pop_back();
-            ++sizes.back();
-            for (auto neighbour : mesh.ff_range(face)) {
-                if (component[size_t(neighbour.idx())] < 0) {
-                    component[size_t(neighbour.idx())] = id;
-                    stack.push_back(neighbour);
-                }
-            }
-        }
-    }
-    return component;
-}
-
-} // namespace
 
 int RunComponentCleaning(const EngineRun& run)
 {

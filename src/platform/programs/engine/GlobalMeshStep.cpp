@@ -7,6 +7,7 @@
 
 #include "CloudNormals.h"
 #include "EngineSteps.h"
+#include "MeshComponents.h"
 #include "MeshFiles.h"
 #include "OcclusionRays.h"
 #include "ParallelFor.h"
@@ -83,6 +84,10 @@ Eigen::Vector3d ToEigen(const Mavix::IO::QvmTriMesh::Point& p)
 }
 
 // Drops the faces whose middle lies outside the box, then the vertices left alone.
+// A piece of the surface apart from the largest with fewer than this share of
+// the faces is a stray blob.
+constexpr double kStrayPieceShare = 0.01;
+
 size_t ClipToBox(Mavix::IO::QvmTriMesh& mesh, const Box& box)
 {
     size_t removed = 0;
@@ -175,6 +180,12 @@ int RunGlobalMesh(const EngineRun& run)
     const size_t clipped = ClipToBox(model.mesh, box);
     if (model.mesh.n_faces() == 0)
         return run.Fail(eEngineFailed, "no face of the surface lies inside the box");
+    // Depths that agree by chance, on a highlight or a repeated pattern, fuse
+    // into blobs apart from the object; what is of the object is one surface
+    // or pieces of a size of their own.
+    if (const size_t stray = RemoveStrayPieces(model.mesh, kStrayPieceShare))
+        run.Progress(
+            QString("left out %1 stray pieces of under %2 % of the faces each").arg(stray).arg(100 * kStrayPieceShare));
     Mavix::IO::ComputeVertexNormals(model);
     run.Progress(QString("clipped %1 faces outside the box; rays from %2 vertices to %3 cameras")
                      .arg(clipped)

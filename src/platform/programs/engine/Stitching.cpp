@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace Kvl::Engine {
 namespace {
@@ -111,25 +112,39 @@ bool LinkPhotos(const QStringList& photos, const QString& folder, QString& error
     return true;
 }
 
-// colmap may map the photos into several unconnected models: the one with the
-// most registered photos is the result.
-bool ReadLargestModel(const EngineRun& run, const QString& colmap, const QString& sparse, ColmapModel& best,
-                      QString& error)
+// colmap may map the photos into several unconnected models; all of them,
+// the one with the most registered photos first.
+bool ReadModels(const EngineRun& run, const QString& colmap, const QString& sparse, std::vector<ColmapModel>& models,
+                QString& error)
 {
-    best = ColmapModel();
-    const QStringList models = QDir(sparse).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& model : models) {
-        const QString text = sparse + "-text/" + model;
+    models.clear();
+    const QStringList folders = QDir(sparse).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& folder : folders) {
+        const QString text = sparse + "-text/" + folder;
         ColmapModel read;
         if (!QDir().mkpath(text)
             || !RunColmap(run, colmap, "model_converter",
-                          {"--input_path", sparse + "/" + model, "--output_path", text, "--output_type", "TXT"}, error)
+                          {"--input_path", sparse + "/" + folder, "--output_path", text, "--output_type", "TXT"}, error)
             || !ReadColmapModel(text, read, error))
             return false;
-        if (read.scene.images.size() > best.scene.images.size())
-            best = std::move(read);
+        models.push_back(std::move(read));
     }
+    std::stable_sort(models.begin(), models.end(), [](const ColmapModel& a, const ColmapModel& b) {
+        return a.scene.images.size() > b.scene.images.size();
+    });
     return true;
+}
+
+size_t RegisteredCount(const std::vector<ColmapModel>& models)
+{
+    return models.empty() ? 0 : models.front().scene.images.size();
+}
+
+// The stitch groups file beside a stitch file: "stitch.groups".
+QString StitchGroupsPath(const QString& stitchFile)
+{
+    const QFileInfo info(stitchFile);
+    return info.absolutePath() + "/" + info.completeBaseName() + ".groups";
 }
 
 // The stitch result in list order: image ids are list positions plus one,
@@ -357,11 +372,38 @@ bool Match(const EngineRun& run, const QString& colmap, const QStringList& photo
 }
 
 bool Map(const EngineRun& run, const QString& colmap, const QStringList& mapping, const QString& sparse,
-         const QStringList& options, ColmapModel& model, QString& error)
+         const QStringList& options, std::vector<ColmapModel>& models, QString& error)
 {
     return QDir().mkpath(sparse)
            && RunColmap(run, colmap, "mapper", QStringList(mapping) << "--output_path" << sparse << options, error)
-           && ReadLargestModel(run, colmap, sparse, model, error);
+           && ReadModels(run, colmap, sparse, models, error);
+}
+
+// A largest model with fewer than this share of the photos is mapped again as
+// colmap would: a photo or two of another object, or blurred, are left out
+// either way and not worth a second stitch.
+constexpr double kRemapBelowShare = 0.9;
+
+// Weakly textured photos may leave the bounded matching and the quicker
+// mapping short of what colmap makes of them on its own: features, matching
+// of every pair and mapping as colmap does by default, in a database of their
+// own. The photos are the same links.
+bool MapWithColmapDefaults(const EngineRun& run, const QString& colmap, const QString& root,
+                           std::vector<ColmapModel>& models, QString& error)
+{
+    const QString database = root + "/defaults.db";
+    const QString images = root + "/images";
+    const QString threads = QString::number(ColmapThreads());
+    return RunColmap(run, colmap, "feature_extractor",
+                     {"--database_path", database, "--image_path", images, "--SiftExtraction.use_gpu", "0",
+                      "--SiftExtraction.num_threads", threads},
+                     error)
+           && RunColmap(
+               run, colmap, "exhaustive_matcher",
+               {"--database_path", database, "--SiftMatching.use_gpu", "0", "--SiftMatching.num_threads", threads},
+               error)
+           && Map(run, colmap, {"--database_path", database, "--image_path", images, "--Mapper.num_threads", threads},
+                  root + "/sparse-defaults", {}, models, error);
 }
 
 const StitchCamera* UnusableCamera(const StitchScene& scene)
@@ -372,7 +414,10 @@ const StitchCamera* UnusableCamera(const StitchScene& scene)
     return nullptr;
 }
 
-bool Sparse(const EngineRun& run, const QString& colmap, const QStringList& photos, ColmapModel& model, QString& error)
+// The photos mapped: `models` holds every model colmap made, the one the
+// stitch keeps first.
+bool Sparse(const EngineRun& run, const QString& colmap, const QStringList& photos, std::vector<ColmapModel>& models,
+            QString& error)
 {
     ScratchFolder workspace("kvl-stitch");
     if (!workspace.IsValid()) {
@@ -418,14 +463,35 @@ bool Sparse(const EngineRun& run, const QString& colmap, const QStringList& phot
     QStringList mapping = {
         "--database_path", database, "--image_path", images, "--Mapper.num_threads", QString::number(ColmapThreads())};
     mapping << MapperOptions();
-    const bool mapped = Map(run, colmap, mapping, root + "/sparse", {}, model, error);
+    bool mapped = Map(run, colmap, mapping, root + "/sparse", {}, models, error);
     run.Progress(QString("features found in %1 s, matched in %2 s, mapped in %3 s")
                      .arg(extractionSeconds, 0, 'f', 1)
                      .arg(matchingSeconds, 0, 'f', 1)
                      .arg(clock.elapsed() / 1000.0, 0, 'f', 1));
+    if (mapped && double(RegisteredCount(models)) < kRemapBelowShare * photos.size()) {
+        run.Progress(QString("%1 of %2 photos in the largest model: matching every pair and mapping again as "
+                             "colmap does by default")
+                         .arg(RegisteredCount(models))
+                         .arg(photos.size()));
+        clock.restart();
+        std::vector<ColmapModel> again;
+        QString why;
+        if (MapWithColmapDefaults(run, colmap, root, again, why)) {
+            run.Progress(QString("%1 photos in the largest model the second time, in %2 s")
+                             .arg(RegisteredCount(again))
+                             .arg(clock.elapsed() / 1000.0, 0, 'f', 1));
+            if (RegisteredCount(again) > RegisteredCount(models))
+                models = std::move(again);
+        } else
+            run.Progress(QString("the second mapping failed: %1").arg(why));
+    }
     if (!mapped)
         return false;
-    const StitchCamera* unusable = UnusableCamera(model.scene);
+    if (models.empty()) {
+        error = "no photo registered";
+        return false;
+    }
+    const StitchCamera* unusable = UnusableCamera(models.front().scene);
     if (!unusable)
         return true;
     // A few photos of a smooth object can leave the distortion free to run
@@ -433,13 +499,50 @@ bool Sparse(const EngineRun& run, const QString& colmap, const QStringList& phot
     // stitch failing later in texturing.
     run.Progress(
         QString("the lens distortion came out of range (k1 = %1): mapping again without it").arg(unusable->k1));
-    if (!Map(run, colmap, mapping, root + "/sparse-pinhole", {"--Mapper.ba_refine_extra_params", "0"}, model, error))
+    if (!Map(run, colmap, mapping, root + "/sparse-pinhole", {"--Mapper.ba_refine_extra_params", "0"}, models, error))
         return false;
-    if ((unusable = UnusableCamera(model.scene))) {
+    if (models.empty()) {
+        error = "no photo registered";
+        return false;
+    }
+    if ((unusable = UnusableCamera(models.front().scene))) {
         error = QString("the stitch found no usable lens for camera %1").arg(unusable->id);
         return false;
     }
     return true;
+}
+
+// The stitch groups: per model, the image ids (list positions plus one) of
+// its photos that no larger model holds (colmap may register a photo in
+// two), the kept model first. Written beside the stitch file as "KGROUPS 1",
+// then "group <n> <ids...>" a line, n from 1.
+bool WriteGroups(const QString& path, const QStringList& photos, const std::vector<ColmapModel>& models, QString& error)
+{
+    std::map<QString, int> idOfLink;
+    for (int i = 0; i < photos.size(); ++i)
+        idOfLink[LinkName(i, photos[i])] = i + 1;
+    return WriteTextFile(
+        path,
+        [&](QTextStream& stream) {
+            stream << "KGROUPS 1\n";
+            std::set<int> placed;
+            int group = 0;
+            for (const ColmapModel& model : models) {
+                std::vector<int> ids;
+                for (const StitchImage& image : model.scene.images)
+                    if (const auto id = idOfLink.find(image.path);
+                        id != idOfLink.end() && placed.insert(id->second).second)
+                        ids.push_back(id->second);
+                std::sort(ids.begin(), ids.end());
+                if (ids.empty())
+                    continue;
+                stream << "group " << ++group;
+                for (int id : ids)
+                    stream << ' ' << id;
+                stream << '\n';
+            }
+        },
+        error);
 }
 
 } // namespace
@@ -461,11 +564,11 @@ int RunStitching(const EngineRun& run)
     run.Progress(QString("stitching %1 photos").arg(photos.size()));
     QElapsedTimer clock;
     clock.start();
-    ColmapModel model;
-    if (!Sparse(run, colmap, photos, model, error))
+    std::vector<ColmapModel> models;
+    if (!Sparse(run, colmap, photos, models, error))
         return run.Fail(eEngineFailed, error);
     PointMeasurements measurements;
-    const StitchScene scene = StitchResult(photos, model, measurements);
+    const StitchScene scene = StitchResult(photos, models.front(), measurements);
     int registered = 0;
     for (const StitchImage& image : scene.images)
         registered += image.registered ? 1 : 0;
@@ -475,17 +578,24 @@ int RunStitching(const EngineRun& run)
                      .arg(registered)
                      .arg(scene.images.size())
                      .arg(scene.points.size()));
-    PendingOutput stitchOut(stitch), measurementsOut(MeasurementsPath(stitch)), statsOut(stats), descriptionOut(output);
+    if (models.size() > 1)
+        run.Progress(QString("%1 models: the photos of the %2 smaller ones are left out")
+                         .arg(models.size())
+                         .arg(models.size() - 1));
+    PendingOutput stitchOut(stitch), measurementsOut(MeasurementsPath(stitch)), statsOut(stats), descriptionOut(output),
+        groupsOut(StitchGroupsPath(stitch));
     if (!WriteStitchFile(stitchOut.TemporaryPath(), scene, error)
         || !WriteMeasurements(measurementsOut.TemporaryPath(), measurements, error)
+        || !WriteGroups(groupsOut.TemporaryPath(), photos, models, error)
         || !WriteStats(statsOut.TemporaryPath(), scene, double(clock.elapsed()) / 1000.0, error)
         || !WriteSceneDescription(descriptionOut.TemporaryPath(), scene, error)) {
         return run.Fail(eEngineFailed, error);
     }
     // The scene description last: the application reads it as the sign of a finished stitch.
-    if (!measurementsOut.Commit(error) || !stitchOut.Commit(error) || !statsOut.Commit(error)
-        || !descriptionOut.Commit(error)) {
+    if (!measurementsOut.Commit(error) || !groupsOut.Commit(error) || !stitchOut.Commit(error)
+        || !statsOut.Commit(error) || !descriptionOut.Commit(error)) {
         QFile::remove(MeasurementsPath(stitch));
+        QFile::remove(StitchGroupsPath(stitch));
         QFile::remove(stitch);
         QFile::remove(stats);
         return run.Fail(eEngineFailed, error);

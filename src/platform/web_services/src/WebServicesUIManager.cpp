@@ -120,4 +120,14 @@ void WebServicesUIManager::SetCurrentLocale(const char* locale)
     d->locale = locale ? QByteArray(locale) : QByteArray("en-US");
 }
 
+WId WebServicesUIManager::HostApplicationWindow() const
+{
+    return d->hostWindow;
+}
+
+QByteArray WebServicesUIManager::CurrentLocale() const
+{
+    return d->locale;
+}
+
 } // namespace Ostrel::WebServicesUI

@@ -13,6 +13,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QtDebug>
 
@@ -31,6 +32,33 @@ void addPixmapFromFile(QIcon& icon, const QString& path, QIcon::Mode mode)
         return;
     }
     icon.addPixmap(pixmap, mode, QIcon::On);
+}
+
+// A disabled command's picture: the same drawing, faded. Qt's own greying
+// leaves the light grey icons on the dark bars as they were, so a mode that
+// cannot be used looked like one that can. Faded no further than a person
+// still reads the drawing on the bar's face.
+QPixmap FadedPixmap(const QPixmap& source)
+{
+    constexpr qreal kDisabledOpacity = 0.45;
+    if (source.isNull())
+        return source;
+    QPixmap faded(source.size());
+    faded.setDevicePixelRatio(source.devicePixelRatio());
+    faded.fill(Qt::transparent);
+    QPainter painter(&faded);
+    painter.setOpacity(kDisabledOpacity);
+    painter.drawPixmap(0, 0, source);
+    return faded;
+}
+
+// The button's picture in a mode, with its faded copy for the disabled state.
+QSharedPointer<QIcon> IconWithDisabled(const QPixmap& pixmap)
+{
+    auto icon = QSharedPointer<QIcon>::create(pixmap);
+    icon->addPixmap(FadedPixmap(pixmap), QIcon::Disabled, QIcon::On);
+    icon->addPixmap(FadedPixmap(pixmap), QIcon::Disabled, QIcon::Off);
+    return icon;
 }
 
 } // namespace
@@ -292,8 +320,8 @@ void ToolButton::RebuildIconCaches()
     QPixmap hoverPixmap = source.pixmap(size, QIcon::Active, QIcon::On);
     if (hoverPixmap.isNull())
         hoverPixmap = normalPixmap;
-    d_ptr->hoverIcon = QSharedPointer<QIcon>::create(hoverPixmap);
-    d_ptr->normalIcon = QSharedPointer<QIcon>::create(normalPixmap);
+    d_ptr->hoverIcon = IconWithDisabled(hoverPixmap);
+    d_ptr->normalIcon = IconWithDisabled(normalPixmap);
     d_ptr->iconSource = source;
     d_ptr->iconSourceKey = source.cacheKey();
 }
@@ -407,6 +435,13 @@ void ToolButton::enterEvent(QEvent* event)
 {
     IconState(true);
     QToolButton::enterEvent(event);
+}
+
+void ToolButton::changeEvent(QEvent* event)
+{
+    QToolButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        IconState(Hovered() || isChecked());
 }
 
 void ToolButton::leaveEvent(QEvent* event)

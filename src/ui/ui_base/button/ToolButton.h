@@ -129,6 +129,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEvent* event) override;
+    // A button disabled or enabled while the pointer is elsewhere shows its
+    // cached pictures too, the faded one when disabled.
+    void changeEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
     ToolButtonPrivate* const d_ptr;

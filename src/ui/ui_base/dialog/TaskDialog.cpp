@@ -53,11 +53,12 @@ struct SStandardButton {
 // The buttons of a set, left to right; a null text marks a custom button.
 QList<SStandardButton> ButtonsOfSet(EDialogButtons buttons)
 {
-    const SStandardButton close{&Str::CLOSE_BUTTON_TEXT, "sys_issue_ignore.png", EDialogResult_Cancel};
+    // Close and Cancel dismiss: the dialog's own cross; No is the red one.
+    const SStandardButton close{&Str::CLOSE_BUTTON_TEXT, "sys_close.png", EDialogResult_Cancel};
     const SStandardButton ok{&Str::OK_BUTTON_TEXT, "sys_message_box_button_yes.png", EDialogResult_Ok};
     const SStandardButton no{&Str::NO_BUTTON_TEXT, "sys_message_box_button_no.png", EDialogResult_No};
     const SStandardButton yes{&Str::YES_BUTTON_TEXT, "sys_message_box_button_yes.png", EDialogResult_Yes};
-    const SStandardButton cancel{&Str::CANCEL_BUTTON_TEXT, "sys_issue_ignore.png", EDialogResult_Cancel};
+    const SStandardButton cancel{&Str::CANCEL_BUTTON_TEXT, "sys_close.png", EDialogResult_Cancel};
     QList<SStandardButton> custom;
     for (int result = EDialogResult_Custom1; result <= EDialogResult_Custom4; ++result)
         custom.append(SStandardButton{nullptr, nullptr, result});
@@ -224,10 +225,13 @@ void TaskDialog::buildForm()
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
     setMouseTracking(true);
-    // Presses on the panel's labels must reach the drag handling.
-    for (QWidget* widget :
-         {static_cast<QWidget*>(ui.frame), static_cast<QWidget*>(ui.icon_label), static_cast<QWidget*>(ui.title_label),
-          static_cast<QWidget*>(ui.msg_label), static_cast<QWidget*>(ui.widget_frame)})
+    // Presses on the panel's labels must reach the drag handling. Only the
+    // labels: the attribute hides a widget's children from the mouse too, so
+    // on the panel or the content's frame it left a dialog's own widget (the
+    // shortcut list's scroll bar and wheel) dead. The frames pass the presses
+    // they get on to the dialog by themselves.
+    for (QWidget* widget : {static_cast<QWidget*>(ui.icon_label), static_cast<QWidget*>(ui.title_label),
+                            static_cast<QWidget*>(ui.msg_label)})
         widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (QWidget* widget :
          {static_cast<QWidget*>(ui.frame), static_cast<QWidget*>(ui.button1), static_cast<QWidget*>(ui.button2),
@@ -577,6 +581,8 @@ void TaskDialog::updateShape()
             shape += QRect(part->mapTo(this, QPoint(0, 0)), part->size());
     setMask(shape);
 }
+
+const char* const TaskDialog::SKIP_ICON = ":/ui_base/dialog/images/sys_message_box_button_skip.svg";
 
 int TaskDialog::runAndDelete(TaskDialog* dialog)
 {

@@ -31,6 +31,10 @@ public:
     // Opens an address that passed the link filter; answers whether it did.
     using LinkOpener = std::function<bool(const QUrl&)>;
 
+    // The picture of a button that goes on without doing the step asked
+    // about ("Skip"), for a custom button of a set.
+    static const char* const SKIP_ICON;
+
     TaskDialog(QWidget* parent, const QString& text, UiToolkit::EDialogButtons buttons, UiToolkit::EDialogIcon icon,
                const QList<UiToolkit::SIconButton>& customButtons = {}, int maxWidth = 0, int minWidth = 0,
                UiToolkit::ETextFormat textFormat = UiToolkit::ETextFormat_Plain);

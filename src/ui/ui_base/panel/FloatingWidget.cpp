@@ -1,6 +1,7 @@
 #include <Kvl/Platform/Windowing.h>
 #include <ui_base/panel/FloatingWidget.h>
 #include <ui_base/panel/FloatingWidgetPrivate.h>
+#include <ui_base/view/BaseView.h>
 
 #include <QApplication>
 #include <QChildEvent>
@@ -416,7 +417,8 @@ void FloatingWidget::show()
 
 // Opaque, what the children leave transparent shows the background colour of
 // the widget that lies beneath each of them (the parent's where none does),
-// not the panel's own: over a view, the view's backdrop.
+// not the panel's own: over a view, the view's backdrop; beneath a child that
+// paints translucently, what the view itself shows there.
 void FloatingWidget::paintEvent(QPaintEvent* event)
 {
     Q_D(FloatingWidget);
@@ -428,8 +430,58 @@ void FloatingWidget::paintEvent(QPaintEvent* event)
             const QWidget* under = parent->childAt(beneath);
             painter.fillRect(area, (under != nullptr ? under : parent)->palette().window());
         }
+        paintPicturesBeneath(painter, seeThroughRegion().intersected(event->region()));
     }
     QDialog::paintEvent(event);
+}
+
+QRegion FloatingWidget::seeThroughRegion() const
+{
+    QRegion region;
+    for (const QObject* object : children()) {
+        if (!isChildWidget(object))
+            continue;
+        const auto* child = static_cast<const QWidget*>(object);
+        if (!child->isHidden() && child->testAttribute(Qt::WA_TranslucentBackground))
+            region += regionOf(*child, false);
+    }
+    return region.intersected(rect());
+}
+
+void FloatingWidget::paintPicturesBeneath(QPainter& painter, const QRegion& region)
+{
+    QWidget* parent = parentWidget();
+    if (parent == nullptr)
+        return;
+    for (const QRect& area : region) {
+        const QPoint beneath = parent->mapFromGlobal(mapToGlobal(area.center()));
+        BaseView* view = nullptr;
+        for (QWidget* w = parent->childAt(beneath); w != nullptr && view == nullptr && w != parent;
+             w = w->parentWidget())
+            view = qobject_cast<BaseView*>(w);
+        if (view == nullptr)
+            view = qobject_cast<BaseView*>(parent);
+        if (view == nullptr)
+            continue;
+        const QRect inView(view->mapFromGlobal(mapToGlobal(area.topLeft())), area.size());
+        const QRect shown = inView.intersected(view->rect());
+        const QImage picture = view->shownPicture(shown);
+        if (picture.isNull())
+            continue;
+        painter.drawImage(mapFromGlobal(view->mapToGlobal(shown.topLeft())), picture);
+        // Each new picture of the view is shown beneath the children again.
+        connect(view, &BaseView::PictureShown, this, &FloatingWidget::OnPictureShown, Qt::UniqueConnection);
+    }
+}
+
+void FloatingWidget::OnPictureShown()
+{
+    Q_D(FloatingWidget);
+    if (d->composited || !isVisible())
+        return;
+    const QRegion seeThrough = seeThroughRegion();
+    if (!seeThrough.isEmpty())
+        update(seeThrough);
 }
 
 // Shaped before it is mapped: the show event comes before the window does.

@@ -8,6 +8,7 @@
 #include <QScopedPointer>
 
 class QKeyEvent;
+class QPainter;
 
 namespace Kvl {
 namespace UiBase {
@@ -22,7 +23,10 @@ class FloatingWidgetPrivate;
 // X11 sets the window's bounding shape and so clips both drawing and input):
 // everywhere else the pointer reaches the view beneath and the view's own
 // pixels show, with or without a compositing manager. Without one the window
-// is opaque, as its transparent pixels would show black.
+// is opaque, as its transparent pixels would show black: beneath a
+// translucent child it then paints what the view beneath shows (a 3D view's
+// last frame, again at each new frame), so that the child lies over the
+// model as it would be blended.
 class KVL_UI_BASE_EXPORT FloatingWidget : public QDialog {
     Q_OBJECT
 
@@ -101,6 +105,7 @@ protected:
 
 private slots:
     void OnHostedWidgetDestroyed(QObject* object);
+    void OnPictureShown();
 
 private:
     Q_DECLARE_PRIVATE(FloatingWidget)
@@ -113,6 +118,11 @@ private:
     void resizeToParent();
     void removeAllFilters();
     void scheduleShapeUpdate();
+    // Where shown children paint translucently (the attribute says so).
+    QRegion seeThroughRegion() const;
+    // Fills the parts of region with what the view beneath shows, where it
+    // draws pictures of its own; the rest of region is left as it is.
+    void paintPicturesBeneath(QPainter& painter, const QRegion& region);
 };
 
 } // namespace UiBase

@@ -87,6 +87,11 @@ BaseViewController* BaseView::getViewController() const
     return d->viewController.get();
 }
 
+QImage BaseView::shownPicture(const QRect& /*area*/)
+{
+    return QImage();
+}
+
 bool BaseView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == QCoreApplication::instance()) {

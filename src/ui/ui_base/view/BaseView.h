@@ -2,6 +2,8 @@
 
 #include "kvl_ui_base_export.h"
 
+#include <QImage>
+#include <QRect>
 #include <QWidget>
 
 #include <memory>
@@ -27,6 +29,15 @@ public:
     virtual void setViewController(BaseViewController* controller);
 
     BaseViewController* getViewController() const;
+
+    // What the view shows inside area (its own pixels), for a panel laid over
+    // it that the window system cannot blend: null for a view whose pixels
+    // are its widgets' (the panel then shows their background colour).
+    virtual QImage shownPicture(const QRect& area);
+
+signals:
+    // The view has shown a new picture of its own drawing.
+    void PictureShown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -169,7 +169,11 @@ bool BaseViewController::dismissViewController()
             presenter->d->view->removeEventFilter(d->view);
         if (presenter->d->presentedViewController)
             presenter->d->presentedViewController = nullptr;
-        presenter->viewWillAppear();
+        // Only a presenter on the screen appears again: one whose page was
+        // left meanwhile appears when its view is shown, and would otherwise
+        // claim the window (its menu bar, its panels) over the page shown.
+        if (presenter->d->view == nullptr || presenter->d->view->isVisible())
+            presenter->viewWillAppear();
         d->presentingViewController = nullptr;
     }
     d->transitionDirection = ETransitionDirection_None;

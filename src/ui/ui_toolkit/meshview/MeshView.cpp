@@ -110,6 +110,7 @@ MeshView::MeshView(QWidget* parent) : Kvl::UiBase::BaseView(parent), d(std::make
     setAttribute(Qt::WA_PaintOnScreen);
     try {
         d->viewport = std::make_shared<Mavix::Graphics::Viewport>(width(), height(), winId(), d->scene.get());
+        d->viewport->setFrameShownHandler([this] { emit PictureShown(); });
     } catch (const std::exception&) {
         // Without a viewport the accessors give none and nothing is drawn.
         d->viewport.reset();
@@ -120,6 +121,8 @@ MeshView::MeshView(QWidget* parent) : Kvl::UiBase::BaseView(parent), d(std::make
 MeshView::~MeshView()
 {
     // The viewport first: it holds a reference on the scene and draws into this widget.
+    if (d->viewport)
+        d->viewport->setFrameShownHandler({});
     d->viewport.reset();
     d->scene.reset();
 }
@@ -177,6 +180,11 @@ QvmScene* MeshView::getScene3D() const
 Mavix::Graphics::Viewport* MeshView::getViewport() const
 {
     return d->viewport.get();
+}
+
+QImage MeshView::shownPicture(const QRect& area)
+{
+    return d->viewport ? d->viewport->grabFrame(area) : QImage();
 }
 
 Mavix::Graphics::CameraController* MeshView::getCameraController() const

@@ -67,6 +67,9 @@ public:
     void setColorThemeIndex(int index);
     int colorThemeIndex() const;
 
+    // The part of the last frame inside area, drawn into the view's window.
+    QImage shownPicture(const QRect& area) override;
+
     void postRender();
 
     // Renders the scene off screen into an image file: the viewport's size, or

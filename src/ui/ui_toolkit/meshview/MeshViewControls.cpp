@@ -15,6 +15,7 @@
 #include <ui_toolkit/commands/navigation/OrbitCommand.h>
 #include <ui_toolkit/commands/navigation/PanCommand.h>
 #include <ui_toolkit/commands/navigation/ZoomCommand.h>
+#include <ui_toolkit/commands/selection/SelectionCommand.h>
 #include <ui_toolkit/tools/BrushSelection.h>
 #include <ui_toolkit/tools/Move.h>
 #include <ui_toolkit/tools/Orbit.h>
@@ -30,6 +31,9 @@
 #include <QSet>
 #include <QShortcut>
 #include <QTextDocumentFragment>
+
+#include <functional>
+#include <memory>
 
 namespace Kvl::UiToolkit {
 
@@ -107,6 +111,27 @@ QString KeyText(const QKeySequence& sequence)
         return MeshViewControls::tr("%1 (held)").arg(name);
     }
     return sequence.toString(QKeySequence::NativeText);
+}
+
+// What the selection command that is on by default puts on the left button
+// once a model opens; empty when no selection command starts checked.
+QString DescribeDefaultSelection(MeshViewController& controller)
+{
+    MeshView* view = controller.getView();
+    if (view == nullptr)
+        return QString();
+    const struct {
+        QString id;
+        std::function<std::shared_ptr<Kvl::UiBase::InteractiveTool>()> tool;
+    } selections[] = {{WindowSelectionCommand::className(), [view] { return std::make_shared<WindowSelection>(view); }},
+                      {LassoSelectionCommand::className(), [view] { return std::make_shared<PolygonSelection>(view); }},
+                      {BrushSelectionCommand::className(), [view] { return std::make_shared<BrushSelection>(view); }}};
+    for (const auto& selection : selections) {
+        const CommandBase* command = controller.findCommand(selection.id);
+        if (command != nullptr && command->defaultCommandState().checked == Kvl::UiBase::State::On)
+            return MeshViewControls::DescribeTool(selection.tool().get());
+    }
+    return QString();
 }
 
 // What the navigation bar's default mode puts on the left button, for a view
@@ -187,6 +212,11 @@ QVector<ControlLine> MeshViewControls::Mouse(MeshViewController& controller)
     QVector<ControlLine> lines;
     for (const auto& entry : buttons) {
         QString action = DescribeTool(controller.getTool(entry.button).get());
+        // Before a model opens the left button holds no tool yet: the page
+        // tells what it will do, the default selection winning over the
+        // navigation underneath, as it does once the model is open.
+        if (action.isEmpty() && entry.button == EToolActivationButton_Left)
+            action = DescribeDefaultSelection(controller);
         if (action.isEmpty() && entry.button == EToolActivationButton_Left)
             action = DescribeDefaultNavigation(controller);
         if (!action.isEmpty())

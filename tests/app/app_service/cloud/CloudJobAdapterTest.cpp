@@ -10,24 +10,35 @@
 
 #include <Kvl/Platform/Connectivity.h>
 #include <Mavix/Core/Dispatch.h>
+#include <Mavix/IO/MeshIOService.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/CachedPhotoSceneData.h>
+#include <app_service/service/CachedSceneData.h>
 #include <app_service/service/CloudPhotoSceneService.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
 #include <app_service/service/CloudSessionStorage.h>
 #include <app_service/service/DownloadTask.h>
 #include <app_service/service/ITaskManager.h>
+#include <app_service/service/IUploadFileList.h>
 #include <app_service/service/PhotoToMeshTask.h>
+#include <app_service/service/ScanToMeshTask.h>
 #include <app_service/service/SceneCache.h>
 #include <app_service/service/SceneCacheJournal.h>
 #include <app_service/service/SequentialTaskGroup.h>
 #include <app_service/service/UploadTask.h>
+#include <common_util/Compress.h>
 
 #include <QDirIterator>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QUuid>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <functional>
 
 namespace Kvl::Services::Test {
 namespace {
@@ -675,6 +686,272 @@ TEST_F(CloudJobAdapterTest, AnUploadPastTheQuotaEndsRefusedAndKeepsNothingHalf)
         confirmed += file.fileId.isEmpty() ? 0 : 1;
     EXPECT_EQ(confirmed, 2);
     Session().Logout();
+}
+
+// A photo larger than the storage takes in one upload gets 413 with the
+// limit: the upload stops at once, without a retry, and says so in the
+// storage's words; the photo before it stays, nothing of the large one is kept.
+TEST_F(CloudJobAdapterTest, APhotoOverTheUploadLimitIsRefusedOnceAndSaysTheLimit)
+{
+    struct LimitCleared {
+        ~LimitCleared()
+        {
+            QString error;
+            EXPECT_TRUE(RestartServer({}, error)) << error.toStdString();
+        }
+    } cleared;
+    QString error;
+    ASSERT_TRUE(RestartServer({QStringLiteral("--max-upload"), QString::number(512 * 1024)}, error))
+        << error.toStdString();
+    const QStringList paths{WriteFile(m_files.filePath(QStringLiteral("a-small.jpg")), Content(100 * 1024, 1)),
+                            WriteFile(m_files.filePath(QStringLiteral("b-large.jpg")), Content(1536 * 1024, 2)),
+                            WriteFile(m_files.filePath(QStringLiteral("c-small.jpg")), Content(100 * 1024, 3))};
+    static std::atomic<int> pauses{0};
+    pauses = 0;
+    auto upload = QSharedPointer<UploadTask>::create(std::make_shared<CloudSessionStorage>(Session()));
+    upload->AddSourceUrls(paths);
+    upload->SetDestinationFolderUrl(QUrl(QStringLiteral("Large photo")));
+    upload->SetPauseFunction([](int) {
+        ++pauses;
+        return true;
+    });
+    UploadTask::SetParallelUploadLimit(1);
+    ITaskManager& manager = ApplicationService::GetInstance().GetTaskManager();
+    const QFuture<QVariant> future = manager.RunTask(upload);
+    const bool ended = WaitFor([&] { return future.isFinished() && manager.GetRunningTaskCount() == 0; }, 60000);
+    UploadTask::SetParallelUploadLimit(UploadTask::DEFAULT_PARALLEL_UPLOADS);
+    ASSERT_TRUE(ended);
+
+    EXPECT_TRUE(upload->Failed());
+    EXPECT_EQ(upload->ErrorCode(), ITask::ETaskErrorCode_ContentAccessDenied);
+    const QString text = upload->ProgressText();
+    EXPECT_TRUE(text.contains(QLatin1String("larger than the cloud storage takes in one upload")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("1.5 MB is larger than the 0.5 MB")))
+        << "the limit: " << text.toStdString();
+    EXPECT_EQ(pauses.load(), 0) << "no retry";
+    ASSERT_EQ(future.resultCount(), 2) << "the photo after the refused one is not sent";
+    EXPECT_EQ(UploadTask::ToResult(future.resultAt(0)).code, UploadTask::Result::ECode_Uploaded);
+    const UploadTask::Result refused = UploadTask::ToResult(future.resultAt(1));
+    EXPECT_EQ(refused.code, UploadTask::Result::ECode_Failed);
+    EXPECT_EQ(refused.localFilePath, paths.at(1));
+
+    QStringList names;
+    for (const FileInfo& file : Session().ListFolderContents(upload->DestinationFolderId(),
+                                                             QStringLiteral("x-ujx-state=any;x-ujx-visibility=any")))
+        names << file.name;
+    EXPECT_EQ(names, QStringList{QStringLiteral("a-small.jpg")});
+    const QString userData = s_server->server.DataPath() + QStringLiteral("/storage/") + s_server->server.account.id;
+    EXPECT_TRUE(OtherFiles(userData + QStringLiteral("/incoming"), QString()).isEmpty());
+}
+
+// A job the service already processes meets the service's answers: a progress
+// message the client does not know is polled again until the job's patience
+// ends, never taken as the end; only the service's own error or cancel ends
+// the job, with the service's reason when it gives one.
+TEST_F(CloudJobAdapterTest, OnlyTheServicesErrorOrCancelEndsAJobInProcessing)
+{
+    struct AnswersCleared {
+        ~AnswersCleared()
+        {
+            QString error;
+            EXPECT_TRUE(RestartServer({}, error)) << error.toStdString();
+        }
+    } cleared;
+    const struct {
+        const char* path;
+        QByteArray answer;
+    } answers[] = {
+        {"/photoscene/unknown1/progress",
+         "<Response><Photoscene><progressmsg>Rendering</progressmsg><progress>40</progress></Photoscene></Response>"},
+        {"/photoscene/error1/progress",
+         "<Response><Photoscene><progressmsg>ERROR</progressmsg><progress>40</progress></Photoscene></Response>"},
+        {"/photoscene/error1/properties",
+         "<Response><Photoscenes><Photoscene><type>all</type><photosceneid>error1</photosceneid><name>Answered</name>"
+         "<meshQuality>7</meshQuality><userOutputFilename>n2://</userOutputFilename><error_msg_id>5</error_msg_id>"
+         "</Photoscene></Photoscenes></Response>"},
+        {"/photoscene/cancel1/progress",
+         "<Response><Photoscene><progressmsg>CANCELED</progressmsg><progress>40</progress></Photoscene></Response>"},
+    };
+    QStringList arguments;
+    int i = 0;
+    for (const auto& answer : answers) {
+        const QString file = WriteFile(m_files.filePath(QStringLiteral("answer%1.xml").arg(i++)), answer.answer);
+        arguments << QStringLiteral("--answer")
+                  << QStringLiteral("/3.2/API%1=%2").arg(QLatin1String(answer.path), file);
+    }
+    QString error;
+    ASSERT_TRUE(RestartServer(arguments, error)) << error.toStdString();
+
+    constexpr int kPatience = 4;
+    const struct {
+        const char* sceneId;
+        int result;
+        bool polledOn; // the progress shown, and asked again
+    } cases[] = {
+        {"unknown1", ITask::ETaskErrorCode_RetryLimitExceeded, true},
+        {"error1", 5, false},
+        {"cancel1", ITask::ETaskErrorCode_Unknown, false},
+    };
+    for (const auto& c : cases) {
+        auto scene = PhotoJob({}, QStringLiteral("Answered"));
+        scene->SetId(QString::fromLatin1(c.sceneId));
+        scene->GetCreationParams()->meshFolderId = QStringLiteral("root");
+        auto task = MeshTask(scene, {});
+        MeshCreationTask::Limits limits = QuickLimits();
+        limits.maximumProgressPolls = kPatience;
+        task->SetLimits(limits);
+        ITaskManager& manager = ApplicationService::GetInstance().GetTaskManager();
+        const QFuture<QVariant> future = manager.RunTask(task);
+        ASSERT_TRUE(WaitFor([&] { return future.isFinished() && manager.GetRunningTaskCount() == 0; }, 60000))
+            << c.sceneId;
+        EXPECT_TRUE(task->Failed()) << c.sceneId;
+        ASSERT_EQ(future.resultCount(), 1) << c.sceneId;
+        EXPECT_EQ(future.resultAt(0).toInt(), c.result) << c.sceneId << ": " << task->ProgressText().toStdString();
+        if (c.polledOn) {
+            EXPECT_EQ(task->ProgressValue(), 40) << c.sceneId << ": the progress was shown while polled";
+            EXPECT_TRUE(task->ProgressText().contains(QLatin1String("took too long"))) << c.sceneId;
+        }
+    }
+}
+
+class ScanJobScene : public CachedSceneData, public Kvl::Data::IScanFileList {
+public:
+    QList<Kvl::Data::UploadFile> GetScanFiles() const override { return scans; }
+    Kvl::Data::UploadFile GetProjectFile() const override { return project; }
+    QList<Kvl::Data::UploadFile> scans;
+    Kvl::Data::UploadFile project;
+};
+
+// A scan project that holds its mesh: the project's description and the package.
+QString ScanProjectWithMesh(const QDir& folder, Mavix::IO::ModelData& model)
+{
+    const auto a = model.mesh.add_vertex(Mavix::IO::QvmTriMesh::Point(0, 0, 0));
+    const auto b = model.mesh.add_vertex(Mavix::IO::QvmTriMesh::Point(10, 0, 0));
+    const auto c = model.mesh.add_vertex(Mavix::IO::QvmTriMesh::Point(0, 10, 0));
+    const auto d = model.mesh.add_vertex(Mavix::IO::QvmTriMesh::Point(0, 0, 10));
+    model.mesh.add_face(a, b, c);
+    model.mesh.add_face(a, c, d);
+    model.mesh.add_face(a, d, b);
+    model.mesh.add_face(b, d, c);
+    const QString mesh = folder.filePath(QStringLiteral("mesh.qvm"));
+    const auto progress = [](Mavix::IO::MeshStatus, float) { return true; };
+    if (Mavix::IO::GetMeshIOService()->writePackage(model, mesh.toStdWString(), progress) != Mavix::IO::eMeshSaved)
+        return QString();
+    const QString description = folder.filePath(QStringLiteral("project.json"));
+    WriteFile(description, R"({"format": "qvp", "version": 1, "scans": [], "mesh": "mesh.qvm"})");
+    const QString project = folder.filePath(QStringLiteral("Room.qvp"));
+    return Kvl::Utilities::Compress::CompressFiles(project, {description, mesh}) ? project : QString();
+}
+
+// A scan project of points only: one scan of a ball of radius 50, every
+// point with its outward normal, in the project's own frame.
+QString ScanProjectOfPoints(const QDir& folder)
+{
+    QByteArray ply = "ply\nformat ascii 1.0\nelement vertex 2000\nproperty float x\nproperty float y\n"
+                     "property float z\nproperty float nx\nproperty float ny\nproperty float nz\n"
+                     "end_header\n";
+    // Points spread evenly over the ball along a spiral.
+    const double golden = M_PI * (3.0 - std::sqrt(5.0));
+    for (int i = 0; i < 2000; ++i) {
+        const double z = 1.0 - 2.0 * (i + 0.5) / 2000.0;
+        const double r = std::sqrt(1.0 - z * z);
+        const double x = r * std::cos(golden * i);
+        const double y = r * std::sin(golden * i);
+        ply += QByteArray::number(50 * x) + ' ' + QByteArray::number(50 * y) + ' ' + QByteArray::number(50 * z) + ' '
+               + QByteArray::number(x) + ' ' + QByteArray::number(y) + ' ' + QByteArray::number(z) + '\n';
+    }
+    const QString points = WriteFile(folder.filePath(QStringLiteral("scan0.ply")), ply);
+    const QString description =
+        WriteFile(folder.filePath(QStringLiteral("project.json")),
+                  R"({"format": "qvp", "version": 1, "scans": [{"name": "ball", "points": "scan0.ply",)"
+                  R"( "pose": [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]}], "mesh": null})");
+    const QString project = folder.filePath(QStringLiteral("Ball.qvp"));
+    return Kvl::Utilities::Compress::CompressFiles(project, {description, points}) ? project : QString();
+}
+
+// Scan jobs through the real clients: the scans and the project go to a scan
+// scene, the server meshes the project (the mesh it holds, or its points
+// reconstructed), and the mesh arrives in the scans' folder under the job's name, whole.
+TEST_F(CloudJobAdapterTest, AScanJobIsMeshedByTheServerAndItsMeshArrives)
+{
+    const struct {
+        const char* name;
+        std::function<QString(const QDir&, Mavix::IO::ModelData&)> project;
+        bool reconstructed;
+    } cases[] = {
+        {"Room", &ScanProjectWithMesh, false},
+        {"Ball", [](const QDir& folder, Mavix::IO::ModelData&) { return ScanProjectOfPoints(folder); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir files(m_files.path());
+        const QString name = QString::fromLatin1(c.name);
+        ASSERT_TRUE(files.mkdir(name));
+        Mavix::IO::ModelData model;
+        const QString project = c.project(QDir(files.filePath(name)), model);
+        ASSERT_FALSE(project.isEmpty());
+        const QString scan = WriteFile(files.filePath(name + QStringLiteral("/front.ply")), Content(4096, 5));
+        CloudSessionStorage storage(Session());
+        QString folderId;
+        ASSERT_TRUE(storage.FindOrCreateFolder(name + QStringLiteral(" scans"), true, folderId));
+        const auto upload = [&](const QString& path) {
+            QString id;
+            EXPECT_TRUE(storage.Upload(path, folderId, QUuid::createUuid(), {}, id)) << path.toStdString();
+            return id;
+        };
+        auto scene = std::make_shared<ScanJobScene>();
+        scene->scans = {{scan, upload(scan), true, true}};
+        scene->project = {project, upload(project), true, true};
+        auto parameters = QSharedPointer<MeshCreationTask::CreationParameters>::create();
+        parameters->name = name;
+        parameters->folderId = folderId;
+        parameters->meshFolderId = folderId;
+        scene->AttachCreationParams(parameters);
+
+        auto task = QSharedPointer<ScanToMeshTask>::create(std::make_shared<CloudPhotoSceneService>(),
+                                                           std::make_shared<CloudSessionStorage>(Session()));
+        task->SetSceneData(scene);
+        task->SetLimits(QuickLimits());
+        task->SetPauseFunction(&ShortPause);
+        ITaskManager& manager = ApplicationService::GetInstance().GetTaskManager();
+        const QFuture<QVariant> future = manager.RunTask(task);
+        ASSERT_TRUE(WaitFor([&] { return future.isFinished() && manager.GetRunningTaskCount() == 0; }, 180000));
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(task->Failed()) << task->ProgressText().toStdString();
+        ASSERT_EQ(future.resultCount(), 1);
+        EXPECT_EQ(future.resultAt(0).toInt(), 0);
+        EXPECT_EQ(task->ProgressValue(), 100);
+        const QString meshId = scene->GetCreationParams()->meshFileId;
+        ASSERT_FALSE(meshId.isEmpty());
+        QStringList names;
+        for (const FileInfo& file : Session().ListFolderContents(folderId, QString()))
+            names << file.name;
+        EXPECT_TRUE(names.contains(name + QStringLiteral(".qvm"))) << names.join(',').toStdString();
+
+        const QString back = files.filePath(name + QStringLiteral("/back.qvm"));
+        ASSERT_FALSE(DownloadedFile(meshId, back).isEmpty());
+        Mavix::IO::ModelData read;
+        const auto progress = [](Mavix::IO::MeshStatus, float) { return true; };
+        ASSERT_EQ(Mavix::IO::GetMeshIOService()->readPackage(back.toStdWString(), read, progress),
+                  Mavix::IO::eMeshLoaded);
+        if (!c.reconstructed) {
+            EXPECT_EQ(read.mesh.n_faces(), model.mesh.n_faces());
+            continue;
+        }
+        // A closed surface around the ball: its points lie near the radius.
+        ASSERT_GT(read.mesh.n_faces(), 100u);
+        double farthest = 0;
+        double nearest = 1e9;
+        for (const auto v : read.mesh.vertices()) {
+            const auto& p = read.mesh.point(v);
+            const double distance = std::sqrt(double(p[0]) * p[0] + double(p[1]) * p[1] + double(p[2]) * p[2]);
+            farthest = std::max(farthest, distance);
+            nearest = std::min(nearest, distance);
+        }
+        EXPECT_LT(farthest, 60.0);
+        EXPECT_GT(nearest, 40.0);
+    }
 }
 
 // A download whose process is killed halfway leaves the file that was there

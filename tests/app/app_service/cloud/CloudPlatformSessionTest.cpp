@@ -8,13 +8,16 @@
 #include <app_create/CloudCreateModelFlyout.h>
 #include <app_service/cloud/LidoraWebApiWrapper.h>
 #include <app_service/cloud/NetworkHelper.h>
+#include <app_service/service/ApplicationService.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudSceneSource.h>
 #include <app_service/service/CloudService.h>
+#include <app_service/service/ITaskManager.h>
 #include <app_service/service/SceneCache.h>
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QImage>
 #include <QJsonArray>
@@ -195,6 +198,44 @@ TEST_F(CloudPlatformSessionTest, SignInOpensTheStorageLoginAndSignOutEndsIt)
     ASSERT_TRUE(SignInAs(s_server->account.email, s_server->account.password));
     EXPECT_EQ(in.count(), 1);
     EXPECT_TRUE(Session().IsLoggedIn());
+}
+
+// The account's jobs are brought up to date after every sign-in, waited for
+// or not, and only then.
+TEST_F(CloudPlatformSessionTest, EverySignInAsksTheTaskManagerForTheJobStates)
+{
+    Kvl::Services::ITaskManager& tasks = Kvl::Services::ApplicationService::GetInstance().GetTaskManager();
+    QSignalSpy requested(&tasks, &Kvl::Services::ITaskManager::SyncStatesRequested);
+    EXPECT_TRUE(Session().SignIn(nullptr, false)) << "already signed in";
+    EXPECT_EQ(requested.count(), 0) << "nobody new signed in";
+    ASSERT_TRUE(Session().Logout());
+    EXPECT_FALSE(Session().SignIn(nullptr, false)) << "a silent sign-in has no login to restore";
+    EXPECT_EQ(requested.count(), 0);
+    for (int round = 1; round <= 2; ++round) {
+        Mavix::Core::Testing::waitForIdle(Mavix::Core::eQoSUserInitiated, 10000);
+        Mavix::Core::Testing::drainMainQueue(5000);
+        std::wstring errorText;
+        ASSERT_TRUE(WebServicesManager::GetInstance().LoginWithPassword(
+            s_server->account.email.toStdWString(), s_server->account.password.toStdWString(), errorText));
+        if (round == 1) {
+            ASSERT_TRUE(Session().SignIn(nullptr, false));
+        } else {
+            // The sign-in that does not wait asks the same once it has ended.
+            bool answered = false;
+            ASSERT_TRUE(Session().AskSignIn(false, nullptr, [&](CloudPlatformSession::ESignInEnd end) {
+                answered = true;
+                EXPECT_EQ(end, CloudPlatformSession::ESignInEnd::eSignedIn);
+            }));
+            QDeadlineTimer deadline(20000);
+            while (!answered && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            ASSERT_TRUE(answered);
+        }
+        EXPECT_EQ(requested.count(), round);
+        if (round == 1) {
+            ASSERT_TRUE(Session().Logout());
+        }
+    }
 }
 
 TEST_F(CloudPlatformSessionTest, ALostConnectionIsAnnouncedOnceAndItsReturnSignsBackIn)

@@ -250,8 +250,8 @@ TEST_F(LidoraWebApiWrapperTest, RefusedRequestsGiveTheServicesCode)
                                               count);
          },
          1},
-        {"scan processing", [&] { return m_client.ProcessScanScene(scan).isEmpty(); }, 11},
-        {"a photo scene through the scan request", [&] { return m_client.ProcessScanScene(twoPhotos).isEmpty(); }, 11},
+        {"a scan scene without its project", [&] { return m_client.ProcessScanScene(scan).isEmpty(); }, 1},
+        {"a photo scene through the scan request", [&] { return m_client.ProcessScanScene(twoPhotos).isEmpty(); }, 5},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(c.call()) << c.what;
@@ -260,7 +260,7 @@ TEST_F(LidoraWebApiWrapperTest, RefusedRequestsGiveTheServicesCode)
     // A missing file sends nothing and leaves the last code alone.
     EXPECT_FALSE(m_client.AddFilesToScene(twoPhotos, Client::EFileType_Image,
                                           {m_files.filePath(QStringLiteral("missing.jpg"))}, count));
-    EXPECT_EQ(m_client.GetLastErrorCode(), 11);
+    EXPECT_EQ(m_client.GetLastErrorCode(), 5);
     // The next wait starts from 0.
     EXPECT_FALSE(m_client.QueryUserId().isEmpty());
     EXPECT_EQ(m_client.GetLastErrorCode(), 0);

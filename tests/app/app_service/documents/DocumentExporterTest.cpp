@@ -2,6 +2,7 @@
 
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
+#include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/IO/Formats.h>
 #include <app_service/service/DocumentExporter.h>
@@ -290,6 +291,48 @@ TEST_F(DocumentExporterTest, ScanProjectFailsWithoutLeavingAPackage)
     EXPECT_FALSE(m_exporter.exportScene(scene(), &parameters));
     EXPECT_EQ(modelFolder(), QStringList{QStringLiteral("grid.qvm")});
     EXPECT_FALSE(QFileInfo::exists(parameters.filePath));
+}
+
+// A name that would read as an option never reaches the program, and
+// nothing is written for it.
+TEST_F(DocumentExporterTest, AScanProjectNameThatReadsAsAnOptionIsRefused)
+{
+    const QString notes = out(QStringLiteral("notes.txt"));
+    Testing::SetScanProjectExporterProgram(QStringLiteral(KVL_FAKE_EXPORTER));
+    qputenv("KVL_FAKE_EXPORTER_NOTES", notes.toLocal8Bit());
+    for (const char* name : {"-scan.qvp", "--help.qvp", ".qvp"}) {
+        QVPExportParameters parameters;
+        parameters.filePath = out(QString::fromLatin1(name));
+        EXPECT_FALSE(m_exporter.exportScene(scene(), &parameters)) << name;
+        EXPECT_FALSE(QFileInfo::exists(notes)) << name << ": the program ran";
+        EXPECT_EQ(QDir(out(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+            << name;
+        EXPECT_EQ(modelFolder(), QStringList{QStringLiteral("grid.qvm")}) << name;
+    }
+}
+
+// A model that has no file of its own (made in the session) has its
+// temporary package in the system's temporary folder, gone afterwards.
+TEST_F(DocumentExporterTest, AScanProjectOfAModelWithoutAFileUsesTheTemporaryFolder)
+{
+    Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> made(new Mavix::Graphics::QvmScene());
+    Hwx::Objects::AutoPtr<Mavix::Graphics::QvmModel> model = Mavix::Graphics::QvmModel::create(MakeGrid(6));
+    ASSERT_TRUE(made->addSceneItem(model.get(), Mavix::Graphics::eSceneItemModel));
+    ASSERT_TRUE(model->getFilePath().empty());
+    const QString notes = out(QStringLiteral("notes.txt"));
+    Testing::SetScanProjectExporterProgram(QStringLiteral(KVL_FAKE_EXPORTER));
+    qputenv("KVL_FAKE_EXPORTER_NOTES", notes.toLocal8Bit());
+    QVPExportParameters parameters;
+    parameters.filePath = out(QStringLiteral("made.qvp"));
+    ASSERT_TRUE(m_exporter.exportScene(made.get(), &parameters));
+    const QStringList arguments = QString::fromUtf8(ReadBytes(notes)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(arguments.size(), 5);
+    EXPECT_EQ(arguments[2], QStringLiteral("made"));
+    EXPECT_TRUE(QFileInfo(arguments[3]).absoluteFilePath().startsWith(QDir(QDir::tempPath()).absolutePath()))
+        << arguments[3].toStdString();
+    EXPECT_EQ(arguments[4], QStringLiteral("package-exists"));
+    EXPECT_FALSE(QFileInfo::exists(arguments[3]));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(arguments[3]).absolutePath())) << "the package's folder is removed";
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using Kvl::Data::UploadFile;
 using Kvl::Services::ITask;
@@ -70,6 +72,39 @@ TEST(ScanToMeshTaskTest, TheScansThenTheProjectGoToOneScanScene)
     EXPECT_EQ(cloud->projectAdds, 1);
     EXPECT_EQ(cloud->hiddenUploads, 0);
     EXPECT_EQ(scene->GetCreationParams()->meshFileId, "mesh-file");
+}
+
+// The scan job looks for its mesh every 30 s, for an hour as the photo job does.
+TEST(ScanToMeshTaskTest, TheMeshFolderIsLookedAtEveryThirtySecondsForAnHour)
+{
+    auto cloud = std::make_shared<FakeCloud>();
+    cloud->meshFolder = "meshes";
+    cloud->meshName = "room.qvm";
+    cloud->meshMissingPolls = 2;
+    auto task = QSharedPointer<ScanToMeshTask>::create(cloud, cloud);
+    auto scene = ScanJob();
+    task->SetSceneData(scene);
+    auto pauses = std::make_shared<std::vector<int>>();
+    task->SetPauseFunction([pauses](int ms) {
+        pauses->push_back(ms);
+        return true;
+    });
+    TaskManager manager;
+    QFuture<QVariant> future = manager.RunTask(task);
+    ASSERT_TRUE(WaitFor([&] { return future.isFinished() && manager.GetRunningTaskCount() == 0; }, 20000));
+    EXPECT_FALSE(task->Failed());
+    EXPECT_EQ(std::count(pauses->begin(), pauses->end(), ScanToMeshTask::SCAN_MESH_POLL_PAUSE_MS), 2);
+    EXPECT_EQ(qint64(ScanToMeshTask::SCAN_MESH_POLL_PAUSE_MS) * ScanToMeshTask::SCAN_MAXIMUM_MESH_POLLS,
+              qint64(MeshCreationTask::Limits().meshPollPauseMs) * MeshCreationTask::Limits().maximumMeshPolls);
+
+    auto never = std::make_shared<FakeCloud>();
+    never->meshFolder = "meshes";
+    never->meshName = "room.qvm";
+    never->meshNeverArrives = true;
+    bool failed = false;
+    EXPECT_EQ(RunScanJob(never, ScanJob(), &failed), int(ITask::ETaskErrorCode_RetryLimitExceeded));
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(never->meshPolls, ScanToMeshTask::SCAN_MAXIMUM_MESH_POLLS);
 }
 
 TEST(ScanToMeshTaskTest, InputsThatAreNotInTheCloudEndTheJobBeforeAnyScene)

@@ -433,6 +433,13 @@ TEST(SceneCacheTest, MemoryAnswersLookupsAndClearForgetsEverything)
 namespace {
 const char* const kWriterFolder = "KVL_SCENE_CACHE_WRITER_FOLDER";
 constexpr int kWriterPhotos = 3000;
+
+bool IndexHoldsAJob(const QString& path)
+{
+    QFile index(path);
+    return index.open(QIODevice::ReadOnly) && index.readAll().contains("generation ");
+}
+
 } // namespace
 
 TEST(SceneCacheCrashTest, WriterChild)
@@ -464,7 +471,9 @@ TEST(SceneCacheCrashTest, AKilledWriterLeavesAWholeIndex)
         ASSERT_TRUE(child.waitForStarted());
         QElapsedTimer waited;
         waited.start();
-        while (!QFile::exists(dir.filePath("kelvra_cache")) && waited.elapsed() < 10000)
+        // The first write is an empty index; wait for the writer's first job
+        // so that every kill lands while a whole index is being replaced.
+        while (!IndexHoldsAJob(dir.filePath("kelvra_cache")) && waited.elapsed() < 10000)
             QThread::msleep(5);
         QThread::msleep(50 + 37 * round);
         child.kill();

@@ -46,8 +46,9 @@ public:
     QSet<QString> refused; // file names the storage never takes
     int transferMs = 0;
     // After this many stored files every call fails: the program is gone.
-    int freezeAfter = -1;
-    bool waitForCancel = false;
+    // Changed by the test while transfers run on the pool.
+    std::atomic<int> freezeAfter{-1};
+    std::atomic<bool> waitForCancel{false};
 
     QMutex mutex;
     QMap<QString, QString> stored; // folder/name -> id

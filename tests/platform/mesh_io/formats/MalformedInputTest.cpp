@@ -92,6 +92,20 @@ std::string binaryPlyWithX(float x)
     return bytes;
 }
 
+// One binary triangle whose corners are of `cornerType`, the last one's bits `last`.
+std::string binaryPlyWithLastCorner(const std::string& cornerType, uint32_t last)
+{
+    std::string bytes = "ply\nformat binary_little_endian 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                        "property float z\nelement face 1\nproperty list uchar "
+                        + cornerType + " vertex_indices\nend_header\n";
+    const float coords[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    bytes.append(reinterpret_cast<const char*>(coords), sizeof coords);
+    bytes += char(3);
+    const uint32_t corners[3] = {0, 1, last};
+    bytes.append(reinterpret_cast<const char*>(corners), sizeof corners);
+    return bytes;
+}
+
 // Two facets; the second one's middle corner holds `x`.
 std::string binaryStlWithX(float x)
 {
@@ -197,6 +211,12 @@ const MalformedCase kMalformed[] = {
      "line 12: vertex 2 has a coordinate"},
     {"PlyBinaryInfiniteCoordinate", "b.ply", binaryPlyWithX(std::numeric_limits<float>::infinity()),
      "vertex 1 has a coordinate that is not a finite float"},
+    {"PlyBinaryNegativeCorner", "m.ply", binaryPlyWithLastCorner("int", 0xffffffffu),
+     "face 0: vertex index -1 out of range (3 vertices)"},
+    {"PlyBinaryCornerPastTheVertices", "p.ply", binaryPlyWithLastCorner("uint", 3),
+     "face 0: vertex index 3 out of range (3 vertices)"},
+    {"PlyBinaryCornerBeyondEverySignedInteger", "s.ply", binaryPlyWithLastCorner("uint32", 0x80000000u),
+     "face 0: vertex index 2147483648 out of range"},
     {"StlAsciiNanCoordinate", "n.stla",
      "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 nan 0\nendloop\nendfacet\nendsolid "
      "s\n",

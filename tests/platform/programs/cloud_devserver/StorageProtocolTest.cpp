@@ -532,6 +532,31 @@ TEST_F(StorageProtocolTest, AUsersOwnQuotaFromTheSeedBoundsThatUserOnly)
     EXPECT_EQ(Upload("root", "again.bin", Bytes(60 * 1024, 5))->status, 413) << "the quota holds after a restart";
 }
 
+// A file over the upload limit is refused with 413 and the limit in words,
+// whether its length came first or its body in chunks; nothing of it is kept,
+// and the connection stays sound for the next upload.
+TEST_F(StorageProtocolTest, AFileOverTheUploadLimitIsRefusedWithTheLimit)
+{
+    ASSERT_TRUE(m_server.Stop());
+    StartServer({QStringLiteral("--max-upload"), QString::number(512 * 1024)});
+    SetUpSession();
+    const std::string large = Bytes(1536 * 1024, 7);
+    const auto chunked = Upload("root", "chunked.bin", large);
+    const auto whole =
+        m_client->Post("/storage/v1/folders/root/files?name=whole.bin", Session(), large, "application/octet-stream");
+    for (const auto* result : {&chunked, &whole}) {
+        ASSERT_TRUE(*result) << "the refusal is answered";
+        EXPECT_EQ((*result)->status, 413);
+        EXPECT_EQ(ErrorOf(*result), "upload_too_large");
+        EXPECT_TRUE(JsonOf(*result).value("message").toString().contains("1.5 MB is larger than the 0.5 MB"))
+            << (*result)->body;
+    }
+    EXPECT_TRUE(Names("root").isEmpty());
+    EXPECT_TRUE(StoredFiles(m_server.DataPath(), "u1001").isEmpty());
+    EXPECT_EQ(Upload("root", "fits.bin", Bytes(200 * 1024, 8))->status, 201);
+    EXPECT_EQ(Names("root"), QStringList{"fits.bin"});
+}
+
 // Transient faults hit every other request of their path, the first first.
 TEST_F(StorageProtocolTest, TransientFaultsHitEveryOtherRequestOfTheirPath)
 {

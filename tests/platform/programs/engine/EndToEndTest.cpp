@@ -60,7 +60,7 @@ protected:
         QElapsedTimer clock;
         clock.start();
         QString reason;
-        if (!m_photos->Render(folder, reason)) {
+        if (!(m_rayCast ? m_photos->RayCast(folder, reason) : m_photos->Render(folder, reason))) {
             m_skipReason = reason;
             return false;
         }
@@ -148,6 +148,8 @@ protected:
     }
 
     std::unique_ptr<PhotoSet> m_photos;
+    // The photos from the test's own ray caster instead of the graphics engine.
+    bool m_rayCast = false;
     double m_totalSeconds = 0;
     QString m_skipReason;
 };
@@ -169,6 +171,35 @@ TEST_F(EndToEndTest, StandardRunKeepsThinPartsAndAHollow)
 {
     m_photos = std::make_unique<PhotoSet>(EPhotoObject::eThinParts);
     RunStandard("thin parts", kStandardBounds);
+}
+
+// Objects the engine was not tuned on, photographed by another renderer than
+// the graphics engine: the thin parts under a specular light that moves with
+// the camera, and a machined part with sharp edges, bosses and bores, scored
+// on the surface two photos see unoccluded. The bounds are what the engine
+// reaches on them today (specular thin parts: F 0.972 and 0.995, Hausdorff
+// 4.1 % where a finger's tip is lost, colour median 14.9 with the highlights
+// in the texture, 71 % within; machined part: F 0.928 and 0.974, Hausdorff
+// 2.5 %, colour median 6.7); the figures are printed.
+const PackageBounds kSpecularThinPartsBounds{{0.95, 0.98}, 0.05, 17, 0.6};
+const PackageBounds kMachinedPartBounds{{0.9, 0.96}, 0.03, 10};
+
+TEST_F(EndToEndTest, StandardRunOnRayCastThinPartsUnderASpecularHeadLight)
+{
+    m_photos = std::make_unique<PhotoSet>(EPhotoObject::eThinParts);
+    m_rayCast = true;
+    RunStandard("specular thin parts", kSpecularThinPartsBounds);
+}
+
+TEST_F(EndToEndTest, StandardRunOnARayCastMachinedPart)
+{
+    // A part on a bench is photographed from above: the ring looks down on it.
+    PhotoLayout layout;
+    layout.ringElevation = 25;
+    layout.topElevation = 60;
+    m_photos = std::make_unique<PhotoSet>(EPhotoObject::eMachinedPart, layout);
+    m_rayCast = true;
+    RunStandard("machined part", kMachinedPartBounds);
 }
 
 TEST_F(EndToEndTest, ChainFromAKnownPoseToATexturedPackage)

@@ -2,6 +2,7 @@
 // run as the programs the reconstruction starts.
 
 #include "EngineTestSupport.h"
+#include "MeshComponents.h"
 #include "OrientedPoints.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +215,28 @@ TEST_F(DetailTest, AHigherQualityKeepsMoreFaces)
     const size_t standard = KeptFaces(rippled, kStandard);
     EXPECT_GT(standard, 2 * draft);
     EXPECT_GE(KeptFaces(rippled, kBest), standard * 9 / 10);
+}
+
+// The global mesh's clean-up: a blob of under 1 % of the faces apart from the
+// object goes, a piece of a size of its own stays, and so does the largest.
+TEST(StrayPiecesTest, SmallBlobsApartGoAndPiecesOfTheirOwnSizeStay)
+{
+    Mavix::IO::ModelData object = MakeSphere(5, 1.0f, OpenMesh::Vec3f(0, 0, 0), 0.0f);
+    const size_t objectFaces = object.mesh.n_faces();
+    AppendMesh(object, MakeSphere(1, 0.05f, OpenMesh::Vec3f(3, 0, 0), 0.0f)); // 80 faces: a blob
+    AppendMesh(object, MakeSphere(4, 0.5f, OpenMesh::Vec3f(0, 3, 0), 0.0f));  // a quarter of the object
+    const size_t pieceFaces = object.mesh.n_faces() - objectFaces - 80;
+    EXPECT_EQ(RemoveStrayPieces(object.mesh, 0.01), 1u);
+    EXPECT_EQ(object.mesh.n_faces(), objectFaces + pieceFaces);
+    std::vector<size_t> sizes;
+    (void)FaceComponents(object.mesh, sizes);
+    EXPECT_EQ(sizes.size(), 2u);
+    // One piece alone, or nothing stray: nothing changes.
+    EXPECT_EQ(RemoveStrayPieces(object.mesh, 0.01), 0u);
+    Mavix::IO::ModelData single = MakeSphere(2, 1.0f, OpenMesh::Vec3f(0, 0, 0), 0.0f);
+    const size_t faces = single.mesh.n_faces();
+    EXPECT_EQ(RemoveStrayPieces(single.mesh, 0.5), 0u);
+    EXPECT_EQ(single.mesh.n_faces(), faces);
 }
 
 TEST_F(MeshStepsTest, CleanUpRaisesTheMinimumAngleOfSlivers)

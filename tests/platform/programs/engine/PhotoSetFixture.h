@@ -40,7 +40,12 @@ constexpr double kScaleTolerance = 0.12;
 // of the misses are blob edges shifted by the draft surface's few millimetres.
 constexpr double kColourTolerance = 24;
 
-enum class EPhotoObject { eBumpySphere, eThinParts };
+// eFaintSphere is the bumpy sphere under a weak texture: few pale blobs on
+// white, where the stitching finds too few features to place every photo.
+// eMachinedPart is a plate with two round bosses standing on it and two bores
+// sunk into it: flat faces meeting at sharp edges, and holes whose walls the
+// photos see only in part.
+enum class EPhotoObject { eBumpySphere, eThinParts, eFaintSphere, eMachinedPart };
 
 // The cameras (a ring and a circle above it) and the photos' size.
 struct PhotoLayout {
@@ -48,6 +53,9 @@ struct PhotoLayout {
     int top = 8;
     int width = 800;
     int height = 600;
+    // Of the ring and of the circle above it, in degrees.
+    double ringElevation = -10;
+    double topElevation = 55;
 };
 
 // The distances the precision and recall are taken at, as shares of the
@@ -72,6 +80,8 @@ struct PackageBounds {
     std::array<double, 2> fScore{0, 0};
     double hausdorffShare = kHausdorffShare;
     double colourMedian = 16;
+    // The share of the sample points whose colour is within kColourTolerance.
+    double colourShareWithin = 0.7;
 };
 
 class PhotoSet {
@@ -89,6 +99,11 @@ public:
     // Renders every camera's photo into `folder`, with the focal length in
     // its Exif as a camera writes it; false with a reason when the capture cannot run here (no display).
     bool Render(const QString& folder, QString& reason) const;
+    // The same photos from a ray caster of the test's own instead of the
+    // graphics engine: the texture under a light at the camera, diffuse and
+    // specular, so that a point's shade changes from photo to photo, and 2 x 2
+    // samples a pixel. Needs no display.
+    bool RayCast(const QString& folder, QString& reason) const;
 
     // The chain's "pose": the known cameras and points sampled on the source,
     // each listed with the photos that face it.
@@ -122,6 +137,9 @@ private:
     PhotoLayout m_layout;
     std::vector<KnownCamera> m_cameras;
     double m_diagonal = 0;
+    // The seen surface leaves out what other surface hides from the photos
+    // (the holes' walls); the other objects hide little of themselves.
+    bool m_occlusion = false;
 };
 
 // Whether colmap, which the bundle adjustment and the stitching run, is here.

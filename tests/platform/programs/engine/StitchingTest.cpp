@@ -41,8 +41,9 @@ QString ReadText(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// Each call is appended to $FAKE_COLMAP_LOG when set; mapper makes one model folder; model_converter and
-// bundle_adjuster copy the canned model to their output; $FAKE_COLMAP_FAIL names a command that fails,
+// Each call is appended to $FAKE_COLMAP_LOG when set; mapper makes one model folder (a second one, 1, with
+// $FAKE_COLMAP_SECOND_MODEL); model_converter and bundle_adjuster copy the canned model to their output, or
+// for model 1 the one in $FAKE_COLMAP_SECOND_MODEL; $FAKE_COLMAP_FAIL names a command that fails,
 // $FAKE_COLMAP_HANG one that tells its pid and database in
 // $FAKE_COLMAP_PIDFILE and then waits; matches_importer copies its pair list to $FAKE_COLMAP_PAIRS.
 const char* const kFakeColmap = R"(#!/bin/sh
@@ -53,6 +54,7 @@ while [ $# -gt 0 ]; do
   if [ "$1" = --output_path ]; then out=$2; fi
   if [ "$1" = --database_path ]; then database=$2; fi
   if [ "$1" = --match_list_path ]; then pairs=$2; fi
+  if [ "$1" = --input_path ]; then in=$2; fi
   shift
 done
 if [ "$command" = "$FAKE_COLMAP_HANG" ]; then
@@ -60,8 +62,11 @@ if [ "$command" = "$FAKE_COLMAP_HANG" ]; then
   exec sleep 30
 fi
 case $command in
-  mapper) [ -n "$FAKE_COLMAP_NO_MODEL" ] || mkdir -p "$out/0" ;;
-  model_converter|bundle_adjuster) cp "$FAKE_COLMAP_MODEL"/*.txt "$out"/ ;;
+  mapper) [ -n "$FAKE_COLMAP_NO_MODEL" ] || mkdir -p "$out/0"
+          [ -z "$FAKE_COLMAP_SECOND_MODEL" ] || mkdir -p "$out/1" ;;
+  model_converter|bundle_adjuster)
+    if [ -n "$FAKE_COLMAP_SECOND_MODEL" ] && [ "${in##*/}" = 1 ]; then cp "$FAKE_COLMAP_SECOND_MODEL"/*.txt "$out"/
+    else cp "$FAKE_COLMAP_MODEL"/*.txt "$out"/; fi ;;
   matches_importer) [ -z "$FAKE_COLMAP_PAIRS" ] || cp "$pairs" "$FAKE_COLMAP_PAIRS" ;;
 esac
 exit 0
@@ -102,8 +107,9 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* name : {"KVL_COLMAP", "FAKE_COLMAP_MODEL", "FAKE_COLMAP_FAIL", "FAKE_COLMAP_NO_MODEL",
-                                 "FAKE_COLMAP_HANG", "FAKE_COLMAP_PIDFILE", "FAKE_COLMAP_LOG", "FAKE_COLMAP_PAIRS"})
+        for (const char* name :
+             {"KVL_COLMAP", "FAKE_COLMAP_MODEL", "FAKE_COLMAP_FAIL", "FAKE_COLMAP_NO_MODEL", "FAKE_COLMAP_HANG",
+              "FAKE_COLMAP_PIDFILE", "FAKE_COLMAP_LOG", "FAKE_COLMAP_PAIRS", "FAKE_COLMAP_SECOND_MODEL"})
             qunsetenv(name);
     }
 
@@ -161,7 +167,9 @@ TEST_F(StitchingTest, TextModelBecomesTheStitchResult)
     ASSERT_EQ(run.exitCode, 0) << run.output.constData();
     EXPECT_TRUE(run.output.contains("[Z10A1] 2 of 3 photos registered, 2 points")) << run.output.constData();
     EXPECT_EQ(FolderEntries(m_work.path()), (QStringList{"a.jpg", "b b.jpg", "c.jpg", "images.txt", "stats.txt",
-                                                         "stitch.obs", "stitch.pxi", "stitch.txt"}));
+                                                         "stitch.groups", "stitch.obs", "stitch.pxi", "stitch.txt"}));
+    // One model: one group, of the registered photos.
+    EXPECT_EQ(ReadText(m_work.filePath("stitch.groups")), "KGROUPS 1\ngroup 1 1 3\n");
 
     StitchScene scene;
     QString error;
@@ -199,6 +207,48 @@ TEST_F(StitchingTest, TextModelBecomesTheStitchResult)
     EXPECT_EQ(pxi.count("<CFRM cf=\"1\""), 2);
     EXPECT_EQ(pxi.count("<T x="), 2); // the stitched photos are placed
     EXPECT_TRUE(pxi.contains(QString("<IPLN img=\"%1\"/>").arg(m_work.filePath("b b.jpg").toHtmlEscaped())));
+}
+
+// Photos left out of the largest model: colmap's own defaults map them again
+// (features, every pair, mapping) in a database of their own, and the larger
+// result is kept; every model colmap made is a stitch group, the kept one first.
+TEST_F(StitchingTest, PhotosLeftOutAreMappedAgainAsColmapDoesAndEveryModelIsAGroup)
+{
+    ASSERT_TRUE(QDir().mkpath(m_tools.filePath("second")));
+    ASSERT_TRUE(WriteText(m_tools.filePath("second/cameras.txt"), kCameras));
+    // Photo a is in both models: it belongs to the kept one's group.
+    ASSERT_TRUE(WriteText(m_tools.filePath("second/images.txt"), "# Image list\n"
+                                                                 "4 1 0 0 0 0 0 1 1 0001_b_b.jpg\n"
+                                                                 "\n"
+                                                                 "5 1 0 0 0 0 1 1 1 0003_d.jpg\n"
+                                                                 "\n"
+                                                                 "6 1 0 0 0 1 0 1 1 0000_a.jpg\n"
+                                                                 "\n"));
+    ASSERT_TRUE(WriteText(m_tools.filePath("second/points3D.txt"), "# 3D point list\n"));
+    qputenv("FAKE_COLMAP_SECOND_MODEL", QFile::encodeName(m_tools.filePath("second")));
+    qputenv("FAKE_COLMAP_LOG", QFile::encodeName(m_tools.filePath("calls.txt")));
+    ListPhotos({"a.jpg", "b b.jpg", "c.jpg", "d.jpg"});
+    const ProgramRun run = Stitch();
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    EXPECT_TRUE(run.output.contains("[Z10A1] 2 of 4 photos registered")) << run.output.constData();
+    EXPECT_TRUE(run.output.contains("as colmap does by default")) << run.output.constData();
+    EXPECT_TRUE(run.output.contains("2 models: the photos of the 1 smaller ones are left out"))
+        << run.output.constData();
+    EXPECT_EQ(ReadText(m_work.filePath("stitch.groups")), "KGROUPS 1\ngroup 1 1 3\ngroup 2 2 4\n");
+
+    QStringList commands;
+    for (const QString& call : ReadText(m_tools.filePath("calls.txt")).split('\n', Qt::SkipEmptyParts))
+        if (!call.startsWith("model_converter"))
+            commands << call;
+    ASSERT_EQ(commands.size(), 6) << qPrintable(commands.join('\n'));
+    EXPECT_TRUE(commands[3].startsWith("feature_extractor")) << qPrintable(commands[3]);
+    EXPECT_TRUE(commands[3].contains("defaults.db")) << qPrintable(commands[3]);
+    // colmap's own choices: no bound on the features or the photo size, one camera a photo.
+    for (const char* option : {"max_num_features", "max_image_size", "single_camera", "first_octave"})
+        EXPECT_FALSE(commands[3].contains(option)) << option;
+    EXPECT_TRUE(commands[4].startsWith("exhaustive_matcher")) << qPrintable(commands[4]);
+    EXPECT_TRUE(commands[5].startsWith("mapper")) << qPrintable(commands[5]);
+    EXPECT_FALSE(commands[5].contains("ba_global")) << qPrintable(commands[5]);
 }
 
 struct FailureCase {

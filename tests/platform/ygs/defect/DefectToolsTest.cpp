@@ -12,7 +12,9 @@
 #include <Mavix/Graphics/UndoManager.h>
 #include <Mavix/Graphics/Viewport.h>
 #include <Mavix/IO/Formats.h>
+#include <model/ModelHolder.h>
 #include <tools/ToolsController.h>
+#include <view/ViewRenderSettingController.h>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@
 
 #include <condition_variable>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -109,6 +112,82 @@ TEST_F(DefectToolsTest, DefectFacesSelectInTheView)
     const auto selection = viewport->selectionManager()->getSelectionSet();
     ASSERT_NE(selection.get(), nullptr);
     EXPECT_EQ(selection->faces(model.get()), hole->faces);
+}
+
+// The view's frames draw the faces of the shown defects, each type in its
+// own colour, and none once the mesh is no longer the one analysed.
+TEST_F(DefectToolsTest, ShownDefectsReachTheViewsFramesInTheirTypesColours)
+{
+    auto* render = static_cast<ViewRenderSettingController*>(viewport->renderSettingController());
+    const Obj::Color4 red{1, 0, 0, 0.5f}, blue{0, 0, 1, 0.5f};
+    tool->setHighlightColor(Obj::eDefectHole, red);
+    tool->setHighlightColor(Obj::eDefectParticle, blue);
+    tool->showDefects({1, 2});
+    EXPECT_EQ(render->faceHighlight(), nullptr); // nothing analysed yet
+    ASSERT_TRUE(tool->detect(true));
+    const auto holes = manager()->ids(Obj::eDefectHole, Obj::eDefectAllStates);
+    const auto particles = manager()->ids(Obj::eDefectParticle, Obj::eDefectAllStates);
+    ASSERT_EQ(holes.size(), 2u);
+    ASSERT_EQ(particles.size(), 2u);
+
+    struct Case {
+        const char* what;
+        Obj::DefectIdList shown;
+    };
+    const Case cases[] = {
+        {"one hole", {holes[0]}},
+        {"both holes", {holes[0], holes[1]}},
+        {"a hole and a particle", {holes[1], particles[0]}},
+        {"an unknown id among them", {particles[1], 0xfffffff0u}},
+    };
+    uint64_t serial = 0;
+    for (const Case& c : cases) {
+        tool->showDefects(c.shown);
+        EXPECT_EQ(tool->shownDefects(), c.shown) << c.what;
+        const std::shared_ptr<const FaceHighlight> drawn = render->faceHighlight();
+        ASSERT_NE(drawn, nullptr) << c.what;
+        EXPECT_EQ(drawn->modelId, model->getModelId()) << c.what;
+        EXPECT_GT(drawn->serial, serial) << c.what;
+        serial = drawn->serial;
+        std::map<uint32_t, std::vector<uint32_t>> expected; // by type
+        for (uint32_t id : c.shown)
+            if (const Obj::DefectPtr d = manager()->defect(id))
+                expected[d->type].insert(expected[d->type].end(), d->faces.begin(), d->faces.end());
+        ASSERT_EQ(drawn->groups.size(), expected.size()) << c.what;
+        size_t group = 0;
+        for (const auto& [type, faces] : expected) {
+            const Obj::Color4 colour = type == Obj::eDefectHole ? red : blue;
+            EXPECT_EQ(drawn->groups[group].faces, faces) << c.what;
+            EXPECT_EQ(drawn->groups[group].color.b, colour.b) << c.what;
+            ++group;
+        }
+        EXPECT_EQ(ViewportFrameSettings(*viewport).faceHighlight, drawn) << c.what;
+    }
+    tool->showDefects({});
+    EXPECT_EQ(render->faceHighlight(), nullptr);
+    tool->showDefects(holes);
+    ASSERT_NE(render->faceHighlight(), nullptr);
+    // A new detection starts from nothing shown.
+    tool->prepare();
+    EXPECT_EQ(render->faceHighlight(), nullptr);
+    EXPECT_TRUE(tool->shownDefects().empty());
+    // After an edit the faces named are others: the shown list draws nothing
+    // until it is analysed again, and the renderer skips a highlight of an
+    // older mesh version.
+    tool->showDefects(holes);
+    const uint64_t analysed = render->faceHighlight()->meshVersion;
+    std::unique_ptr<IFixTool> fix(ToolsController::instance().createFixTool(viewport.get()));
+    fix->setDefects({holes[0]});
+    (void)fix->Execute();
+    EXPECT_NE(model->holder()->version.load(), analysed);
+    tool->showDefects(manager()->ids(Obj::eDefectHole, Obj::eDefectAllStates));
+    if (manager()->count(Obj::eDefectHole, Obj::eDefectAllStates) > 0) {
+        ASSERT_NE(render->faceHighlight(), nullptr);
+        EXPECT_EQ(render->faceHighlight()->meshVersion, model->holder()->version.load());
+    }
+    ASSERT_TRUE(scene->undoManager()->undo());
+    tool->showDefects(holes);
+    EXPECT_EQ(render->faceHighlight(), nullptr); // the list is stale
 }
 
 TEST_F(DefectToolsTest, FixAllRepairsUndoesAndNeverLeavesAStaleListValid)

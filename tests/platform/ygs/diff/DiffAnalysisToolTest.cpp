@@ -10,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -356,6 +359,64 @@ TEST(ReferenceSurface, SignAtASharpEdgeFollowsBothFaces)
                 EXPECT_NEAR(surface->closest(k.p, seed).distance, k.distance, 1e-6) // the corners are floats
                     << k.p[1] << " " << k.p[2] << " faces from " << faces[0] << ", seed " << seed;
     }
+}
+
+// A noisy sphere of small faces, and points far off, near the surface on
+// either side and on it: every search, with a seed or without, finds a face
+// as near as the nearest of all faces, tried one by one.
+TEST(ReferenceSurface, SearchFindsTheNearestOfAllFaces)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> noise(-0.02f, 0.02f);
+    const int rings = 24, segments = 32;
+    std::vector<float> vertices;
+    for (int r = 0; r <= rings; ++r)
+        for (int k = 0; k < segments; ++k) {
+            const double theta = 3.14159265358979 * r / rings, phi = 2 * 3.14159265358979 * k / segments;
+            const double rho = 10.0 + noise(random);
+            vertices.insert(vertices.end(),
+                            {float(rho * std::sin(theta) * std::cos(phi)), float(rho * std::sin(theta) * std::sin(phi)),
+                             float(rho * std::cos(theta))});
+        }
+    std::vector<uint32_t> triangles;
+    const auto at = [&](int r, int k) { return uint32_t(r * segments + k % segments); };
+    for (int r = 0; r < rings; ++r)
+        for (int k = 0; k < segments; ++k) {
+            triangles.insert(triangles.end(), {at(r, k), at(r + 1, k), at(r + 1, k + 1)});
+            triangles.insert(triangles.end(), {at(r, k), at(r + 1, k + 1), at(r, k + 1)});
+        }
+    const auto surface = ReferenceSurface::Build(vertices, triangles, nullptr);
+    ASSERT_NE(surface, nullptr);
+    const auto nearestOfAll = [&](const double* p) {
+        double best = std::numeric_limits<double>::infinity();
+        for (size_t t = 0; t < triangles.size(); t += 3) {
+            double corners[3][3], q[3];
+            for (int c = 0; c < 3; ++c)
+                for (int k = 0; k < 3; ++k)
+                    corners[c][k] = vertices[3 * triangles[t + size_t(c)] + size_t(k)];
+            ClosestPointOnTriangleD(p, corners[0], corners[1], corners[2], q);
+            best = std::min(best, std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1])
+                                            + (p[2] - q[2]) * (p[2] - q[2])));
+        }
+        return best;
+    };
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const uint32_t noSeed = std::numeric_limits<uint32_t>::max();
+    uint32_t seed = noSeed;
+    for (const double radius : {0.0, 9.9, 9.999, 10.0, 10.001, 10.1, 12.0, 40.0})
+        for (int i = 0; i < 60; ++i) {
+            double p[3] = {unit(random), unit(random), unit(random)};
+            const double length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+            for (double& x : p)
+                x *= radius / std::max(length, 1e-9);
+            const double expected = nearestOfAll(p);
+            for (const uint32_t from : {noSeed, seed, uint32_t(i)}) {
+                const ReferenceSurface::Closest found = surface->closest(p, from);
+                EXPECT_NEAR(std::abs(found.distance), expected, 1e-9 * (1.0 + expected))
+                    << "radius " << radius << ", point " << i << ", seed " << from;
+                seed = found.triangle;
+            }
+        }
 }
 
 } // namespace

@@ -304,6 +304,52 @@ TEST_F(SceneRendererTest, WireframeOverlayDrawsEdgesXRayDiffersFromSolid)
     EXPECT_GT(differing, kWidth * kHeight / 20);
 }
 
+// Added light saturated on the light theme's near-white background: the
+// X-ray model all but vanished. There its rims darken the background.
+TEST_F(SceneRendererTest, XRayReadsOnALightBackground)
+{
+    addModel(MakeCube());
+    FrameSettings frame = frameLookingAt({0, 0, 0}, 1.7f, false, {1.0f, 0.8f, 0.6f});
+    frame.solidMaterial.color = {0.75f, 0.75f, 0.75f};
+    frame.displayMode = 16;
+    for (const Mavix::Objects::Color3 light :
+         {Mavix::Objects::Color3{0.96f, 0.96f, 0.96f}, Mavix::Objects::Color3{1.0f, 1.0f, 1.0f}}) {
+        for (auto& c : frame.background)
+            c = light;
+        const QImage xray = draw(frame);
+        ASSERT_TRUE(drawSucceeded);
+        const Rgb background = ToRgb(light);
+        int marked = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                marked += Near(PixelAt(xray, x, y), background, 40) ? 0 : 1;
+        EXPECT_GT(marked, kWidth * kHeight / 50) << "the X-ray cube hardly shows on a background of " << light.r;
+    }
+}
+
+// Both sides of a face were lit alike: an open scan's inside, or a face
+// turned the wrong way, looked like the outside.
+TEST_F(SceneRendererTest, ABackFaceIsShadedApartFromAFrontFace)
+{
+    std::shared_ptr<ModelData> quad = ReadMesh("textured_quad.obj");
+    ASSERT_TRUE(quad);
+    addModel(quad);
+    const auto centreSeenFrom = [this](const Vec3f& from) {
+        FrameSettings frame = frameLookingAt({0.5f, 0.5f, 0.0f}, 0.5f, true, from);
+        frame.solidMaterial.color = {0.8f, 0.8f, 0.8f};
+        frame.displayMode = 2;
+        const QImage image = draw(frame);
+        return PixelAt(image, kWidth / 2, kHeight / 2);
+    };
+    const Rgb front = centreSeenFrom({0, 0, 1});
+    ASSERT_TRUE(drawSucceeded);
+    const Rgb back = centreSeenFrom({0, 0, -1});
+    ASSERT_TRUE(drawSucceeded);
+    EXPECT_FALSE(Near(front, back, 30)) << "front " << front.r << "," << front.g << "," << front.b << "; back "
+                                        << back.r << "," << back.g << "," << back.b;
+    EXPECT_GT(back.b, back.r) << "the back face is not told by its cooler shade";
+}
+
 TEST_F(SceneRendererTest, TexturedQuadShowsTheTextureTexels)
 {
     std::shared_ptr<ModelData> quad = ReadMesh("textured_quad.obj");

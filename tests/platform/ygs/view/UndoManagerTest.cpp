@@ -198,6 +198,91 @@ TEST_F(UndoTest, LoadingAModelClearsTheSteps)
     EXPECT_EQ(undo->undoCount(), 0u);
 }
 
+// The dirty flag after each of a run of steps: e edits, u undoes, r redoes,
+// s saves (clears the flag, as a finished write does).
+struct DirtyCase {
+    const char* steps;
+    const char* dirtyAfterEach; // 'd' dirty, 'c' clean
+};
+
+class UndoDirtyTest : public UndoTest, public ::testing::WithParamInterface<DirtyCase> {};
+
+TEST_P(UndoDirtyTest, TheDirtyFlagFollowsTheHistory)
+{
+    const DirtyCase& c = GetParam();
+    std::string flags;
+    float lift = 1.0f;
+    for (const char* step = c.steps; *step != '\0'; ++step) {
+        switch (*step) {
+        case 'e': edit(lift++); break;
+        case 'u': undo->undo(); break;
+        case 'r': undo->redo(); break;
+        case 's': scene->setDirty(false); break;
+        default: FAIL() << "unknown step " << *step;
+        }
+        flags += scene->isDirty() ? 'd' : 'c';
+        EXPECT_EQ(undo->isAtSaved(), !scene->isDirty()) << "after step " << (step - c.steps);
+    }
+    EXPECT_EQ(flags, c.dirtyAfterEach) << c.steps;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, UndoDirtyTest,
+                         ::testing::Values(DirtyCase{"seu", "cdc"},           // undone back to the saved geometry
+                                           DirtyCase{"seur", "cdcd"},         // a redo leaves it again
+                                           DirtyCase{"seeuurru", "cdddcddd"}, // two steps away and back
+                                           DirtyCase{"seueu", "cdcdc"},       // a new branch, undone to the start
+                                           DirtyCase{"sesur", "cdcdc"},       // saved after the edit
+                                           DirtyCase{"sesuer", "cdcddd"},     // the saved branch is gone
+                                           DirtyCase{"seuuu", "cdccc"},       // undo with nothing left
+                                           DirtyCase{"sersu", "cddcd"}));     // redo with nothing to redo
+
+// A step dropped for the budget leaves its geometry as the floor of the
+// history: saved there, undoing everything left is back at the saved state.
+TEST_F(UndoTest, TheSavedPlaceSurvivesTheStepsDroppedBelowIt)
+{
+    const uint64_t stepSize = UndoManager::EstimatedSize(*current());
+    undo->setMemoryBudget(stepSize * 2 + stepSize / 2);
+    edit(1.0f);
+    scene->setDirty(false);
+    edit(2.0f);
+    edit(3.0f);
+    ASSERT_EQ(undo->undoCount(), 2u);
+    EXPECT_TRUE(undo->undo());
+    EXPECT_TRUE(scene->isDirty());
+    EXPECT_TRUE(undo->undo());
+    EXPECT_FALSE(scene->isDirty());
+}
+
+TEST_F(UndoTest, ASavedPlaceBelowTheDroppedStepsIsNeverReachedAgain)
+{
+    const uint64_t stepSize = UndoManager::EstimatedSize(*current());
+    undo->setMemoryBudget(stepSize * 2 + stepSize / 2);
+    scene->setDirty(false);
+    edit(1.0f);
+    edit(2.0f);
+    edit(3.0f);
+    while (undo->undo()) {
+    }
+    EXPECT_TRUE(scene->isDirty()) << "the first edit can no longer be undone";
+}
+
+TEST_F(UndoTest, AnEditUndoneAfterALoadLeavesTheLoadedModelClean)
+{
+    QTemporaryDir dir;
+    const std::wstring path = YgsTest::WritePackage(dir, "grid.qvm", YgsTest::MakeGrid(3));
+    ASSERT_FALSE(path.empty());
+    edit(1.0f);
+    YgsTest::Recorder loading;
+    scene->loadModel(loading.callback(), path);
+    ASSERT_TRUE(loading.waitForFinal());
+    model = AutoPtr<QvmModel>(dynamic_cast<QvmModel*>(scene->getMainModelInternal().get()));
+    ASSERT_TRUE(model);
+    edit(2.0f);
+    EXPECT_TRUE(scene->isDirty());
+    ASSERT_TRUE(undo->undo());
+    EXPECT_FALSE(scene->isDirty());
+}
+
 TEST_F(UndoTest, StepsWithoutAModelOrGeometryAreRefused)
 {
     undo->recordStep(nullptr, current());

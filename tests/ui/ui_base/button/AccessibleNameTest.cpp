@@ -26,9 +26,9 @@ TEST_P(AccessibleNameForTest, TextWithoutMnemonicsElseTheToolTipsFirstPlainLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, AccessibleNameForTest,
-    ::testing::Values(NameCase{"Zoom", "Zoom<br>Shortcut: Z + Left Click", "Zoom"}, NameCase{"&Open", "", "Open"},
+    ::testing::Values(NameCase{"Zoom", "Zoom<br>Shortcut: Z held + left drag", "Zoom"}, NameCase{"&Open", "", "Open"},
                       NameCase{"Fish && Chips", "", "Fish & Chips"},
-                      NameCase{"", "Fit to view<br>Shortcut: HOME", "Fit to view"},
+                      NameCase{"", "Fit to view<br>Shortcut: Home", "Fit to view"},
                       NameCase{"", "Orbit gimbal<BR/>Shortcut: G", "Orbit gimbal"},
                       NameCase{"", "<html><head/><body><p>Zoom in<br />Shortcut: +</p></body></html>", "Zoom in"},
                       NameCase{"", "Save &amp; close\nmore", "Save & close"}, NameCase{"  ", "Back", "Back"},

@@ -186,6 +186,20 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name).replace(std::string(info.param.name).find(' '), 1, "_");
     });
 
+// Qt's greying kept the bars' light grey pictures as they were: a textured
+// display mode of an untextured mesh looked as usable as the others.
+TEST_F(ToolButtonTest, ADisabledButtonsPictureIsFaded)
+{
+    // Disabled while the pointer is elsewhere, as a model's load disables
+    // the textured modes in a closed flyout.
+    action->setEnabled(false);
+    const QColor normal = centreColour(button->icon(), button->iconSize());
+    const QColor disabled = centreColour(button->icon(), button->iconSize(), QIcon::Disabled);
+    EXPECT_EQ(normal, kRed);
+    EXPECT_LT(disabled.alpha(), 128) << "the disabled picture is drawn as strongly as the usable one";
+    EXPECT_EQ(disabled.hue(), kRed.hue());
+}
+
 TEST_F(ToolButtonTest, NewPictureOfTheSameSizeIsShownAfterHover)
 {
     sendPlainEvent(button, QEvent::Enter);

@@ -10,9 +10,12 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <functional>
 #include <vector>
@@ -458,13 +461,67 @@ TEST(TaskDialog, ShowWidgetDeletesTheWidgetWithTheDialog)
     EXPECT_TRUE(widget.isNull());
 }
 
+// The panel and the content's frame were once hidden from the mouse, and
+// with them every widget a dialog hosts: the shortcut list's scroll bar and
+// wheel did nothing.
+TEST(TaskDialog, AHostedWidgetAndItsScrollBarTakeTheMouse)
+{
+    auto* list = new QTextEdit;
+    list->setFixedSize(300, 120);
+    QStringList lines;
+    for (int line = 0; line < 200; ++line)
+        lines.append(QStringLiteral("line %1").arg(line));
+    list->setPlainText(lines.join(QLatin1Char('\n')));
+    TaskDialog dialog(nullptr, list, false, EDialogButtons_Close, EDialogIcon_NoIcon);
+    dialog.show();
+    QApplication::processEvents();
+    for (QWidget* part : {list->viewport(), static_cast<QWidget*>(list->verticalScrollBar())}) {
+        const QPoint at = part->mapTo(&dialog, part->rect().center());
+        EXPECT_EQ(dialog.childAt(at), part) << part->metaObject()->className();
+    }
+    // A wheel turn where the pointer is, delivered as the window system does.
+    const QPoint at = list->viewport()->mapTo(&dialog, list->viewport()->rect().center());
+    QWidget* target = dialog.childAt(at);
+    ASSERT_NE(target, nullptr);
+    QWheelEvent wheel(target->mapFrom(&dialog, at), dialog.mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+    EXPECT_GT(list->verticalScrollBar()->value(), 0) << "the wheel did not scroll the list";
+}
+
+// Each dismissing button shows the dialog's cross, No the red one, Yes and
+// OK the tick: none shows the slanted stroke that reads as a pencil.
+TEST(TaskDialog, EachStandardButtonsIconMeansItsWord)
+{
+    const auto image = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    const QImage cross = image(QIcon(QStringLiteral(":/ui_base/dialog/images/sys_close.png")));
+    const QImage no = image(QIcon(QStringLiteral(":/ui_base/dialog/images/sys_message_box_button_no.png")));
+    const QImage stroke = image(QIcon(QStringLiteral(":/ui_base/dialog/images/sys_issue_ignore.png")));
+    ASSERT_FALSE(cross.isNull());
+    TaskDialog closing(nullptr, QStringLiteral("Text"), EDialogButtons_Close, EDialogIcon_NoIcon);
+    EXPECT_EQ(image(Button(&closing, 0)->icon()), cross) << "Close";
+    TaskDialog asking(nullptr, QStringLiteral("Text"), EDialogButtons_CancelNoYes, EDialogIcon_NoIcon);
+    EXPECT_EQ(image(Button(&asking, 0)->icon()), cross) << "Cancel";
+    EXPECT_EQ(image(Button(&asking, 1)->icon()), no) << "No";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(image(Button(&asking, i)->icon()), stroke) << i;
+    // Skip, given to a set's button in place of No, is neither cross.
+    TaskDialog skipping(nullptr, QStringLiteral("Text"), EDialogButtons_CancelNoYes, EDialogIcon_NoIcon,
+                        {{}, {QString::fromLatin1(TaskDialog::SKIP_ICON), QStringLiteral("Skip")}});
+    const QImage skip = image(Button(&skipping, 1)->icon());
+    ASSERT_FALSE(skip.isNull());
+    EXPECT_NE(skip, no);
+    EXPECT_NE(skip, cross);
+    EXPECT_NE(skip, stroke);
+}
+
 // ---- Dragging -------------------------------------------------------------------
 
 TEST(TaskDialog, DragsOnlyByTheStripLeftOfTheCloseButton)
 {
     TaskDialog dialog(nullptr, QStringLiteral("Text"), EDialogButtons_Ok, EDialogIcon_Error);
     dialog.show();
-    for (const char* name : {"frame", "icon_label", "title_label", "msg_label", "widget_frame"})
+    for (const char* name : {"icon_label", "title_label", "msg_label"})
         EXPECT_TRUE(Child<QWidget>(&dialog, name)->testAttribute(Qt::WA_TransparentForMouseEvents)) << name;
 
     const int closeLeft = Child<QToolButton>(&dialog, "close_button")->mapTo(&dialog, QPoint(0, 0)).x();

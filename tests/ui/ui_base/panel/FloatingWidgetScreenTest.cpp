@@ -5,6 +5,7 @@
 
 #include <Kvl/Platform/Windowing.h>
 #include <ui_base/panel/FloatingWidget.h>
+#include <ui_base/view/BaseView.h>
 
 #include <gtest/gtest.h>
 
@@ -247,6 +248,70 @@ TEST_P(FloatingWidgetScreen, NothingIsBlackWhereThePageShows)
     Support::Keep(empty.copy(window), Name("nothing_shown"));
     for (const QPoint& point : {labelCentre, corner, discCentre})
         EXPECT_TRUE(Support::Near(empty.pixelColor(point), kPageColour, 8)) << "the empty panel still covers the page";
+}
+
+// A view that draws pictures of its own, as a 3D view does into its window:
+// its painting and the picture it reports are the same colour.
+class PictureView : public Kvl::UiBase::BaseView {
+public:
+    QColor colour = QColor(200, 30, 40);
+
+    void ShowColour(const QColor& next)
+    {
+        colour = next;
+        repaint();
+        emit PictureShown();
+    }
+
+    QImage shownPicture(const QRect& area) override
+    {
+        QImage picture(area.intersected(rect()).size(), QImage::Format_RGB32);
+        picture.fill(colour);
+        return picture;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour); }
+};
+
+// Over a view that draws its own pictures, a translucent child's transparent
+// pixels show the view's picture, with or without a compositor, and follow
+// each new picture; without a compositor they once showed the panel's fill.
+TEST_P(FloatingWidgetScreen, ATranslucentChildShowsTheViewsPictureBeneath)
+{
+    QMainWindow window;
+    window.setWindowFlags(Qt::FramelessWindowHint);
+    window.setGeometry(100, 80, 420, 300);
+    auto* view = new PictureView;
+    window.setCentralWidget(view);
+    auto* panel = new FloatingWidget(view);
+    auto* disc = new Disc;
+    disc->setAttribute(Qt::WA_TranslucentBackground);
+    disc->setGeometry(100, 80, 120, 120);
+    panel->addWidget(disc);
+    window.show();
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    Support::Pump(400);
+
+    const QPoint corner = disc->mapToGlobal(QPoint(4, 4));
+    const QPoint centre = disc->mapToGlobal(disc->rect().center());
+    const QImage first = Screen();
+    Support::Keep(first.copy(window.geometry()), Name("picture_beneath"));
+    EXPECT_TRUE(Support::Near(first.pixelColor(centre), kDiscColour, 8)) << "the disc does not show";
+    EXPECT_TRUE(Support::Near(first.pixelColor(corner), view->colour, 8))
+        << "the disc's transparent corner shows " << first.pixelColor(corner).name().toStdString()
+        << ", not the view's picture beneath";
+
+    const QColor next(240, 220, 40);
+    view->ShowColour(next);
+    Support::Pump(400);
+    const QImage second = Screen();
+    Support::Keep(second.copy(window.geometry()), Name("picture_followed"));
+    EXPECT_TRUE(Support::Near(second.pixelColor(corner), next, 8))
+        << "the corner shows " << second.pixelColor(corner).name().toStdString()
+        << " after the view showed a new picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositing, FloatingWidgetScreen, ::testing::Values(false, true),

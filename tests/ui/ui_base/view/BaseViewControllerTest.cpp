@@ -166,6 +166,26 @@ TEST(BaseViewControllerDismiss, PresentedChildGoesAway)
     EXPECT_EQ(p.presenterView->size(), QSize(120, 90));
 }
 
+// The presenter's page was left while the child stood over it (another page
+// of the window shows): it does not appear when the child goes, but when its
+// view is shown again.
+TEST(BaseViewControllerDismiss, APresenterOffTheScreenAppearsOnlyWhenShown)
+{
+    Presentation p;
+    ASSERT_TRUE(p.presenter->presentViewController(p.child, ETransitionDirection_None));
+    p.presenterView->hide();
+    p.log.clear();
+
+    EXPECT_TRUE(p.child->dismissViewController());
+    EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "P.viewWillAppear"), 0) << "the presenter is not on the screen";
+    EXPECT_EQ(p.presenter->presentedViewController(), nullptr);
+    EXPECT_EQ(p.child->presentingViewController(), nullptr);
+
+    p.log.clear();
+    p.presenterView->show();
+    EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "P.viewWillAppear"), 1);
+}
+
 TEST(BaseViewControllerDismiss, RefusedCloseKeepsThePresentation)
 {
     Presentation p;

@@ -24,7 +24,8 @@ enum {
     TESSLY_E_NETWORK = -5,
     TESSLY_E_ABORTED = -6, // a progress callback answered 1
     TESSLY_E_INVALID_ARGUMENT = -7,
-    TESSLY_E_QUOTA_EXCEEDED = -8 // the user's storage has no room for the upload
+    TESSLY_E_QUOTA_EXCEEDED = -8, // the user's storage has no room for the upload
+    TESSLY_E_TOO_LARGE = -9       // the upload is larger than the storage takes in one (HTTP 413)
 };
 
 typedef void (*TesslyCloud_HandBackFn)(const char* signedUrl, void* context);

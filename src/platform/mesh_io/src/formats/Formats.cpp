@@ -59,7 +59,7 @@ bool readFormat(EMeshFormat format, std::string&& bytes, const std::wstring& pat
     return false;
 }
 
-// STL and OBJ files are mapped rather than read whole: the pages go as they are read.
+// STL, OBJ and PLY files are mapped rather than read whole: the pages go as they are read.
 bool isStl(EMeshFormat format)
 {
     return format == EMeshFormat::eStl || format == EMeshFormat::eStlAscii || format == EMeshFormat::eStlBinary;
@@ -125,6 +125,8 @@ bool readMeshFrom(const std::wstring& path, std::string* bytes, ModelData& out, 
             ok = StlReader(stlVariantOf(format)).readFile(path, out, error);
         else if (bytes == nullptr && format == EMeshFormat::eObj)
             ok = ObjReader(options).readFile(path, out, error);
+        else if (bytes == nullptr && format == EMeshFormat::ePly)
+            ok = PlyReader().readFile(path, out, error);
         else if (bytes == nullptr && !readWholeFile(path, read, error))
             ok = false;
         else

@@ -34,6 +34,7 @@ namespace {
 // Lines below this many bytes are read by one thread: starting a thread costs
 // more than parsing them.
 constexpr size_t kMinBlockBytes = 64 * 1024;
+constexpr unsigned kMaxBlocks = 8;
 // Text the reader owns and that is at least this large has its pages handed
 // back as they are parsed, this many bytes at a time: the whole file's bytes
 // and the parsed elements are then never held at once. An allocation this
@@ -950,7 +951,9 @@ bool ObjReader::readText(std::string_view text, EText kind, const std::function<
 {
     const std::string fileName = utf8Path(path);
     ObjData data;
-    data.blocks = cutIntoBlocks(text, Package::ParallelSlices(text.size(), kMinBlockBytes));
+    // One block a thread: more, smaller blocks raise the peak memory of a
+    // large file's parse (their arrays and text pages live side by side).
+    data.blocks = cutIntoBlocks(text, std::min(kMaxBlocks, Package::ParallelSlices(text.size(), kMinBlockBytes)));
     const bool mapped = kind == eMappedText;
     forEachBlock(data.blocks, [mapped](ObjBlock& block) { block.counts = countLines(block.text, mapped); });
     placeBlocks(data);

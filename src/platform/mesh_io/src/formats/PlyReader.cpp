@@ -5,13 +5,18 @@
 #include "formats/ParseProblem.h"
 #include "formats/TextScanner.h"
 #include "formats/TriangleSoupAssembler.h"
+#include "package/MeshStorage.h"
 #include "package/ParallelFor.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace Mavix::IO::Formats {
@@ -220,10 +225,10 @@ size_t minimumElementBytes(const PlyElement& element, EPlyEncoding encoding)
 
 class PlyParser : private ParseProblem {
 public:
-    // `owned`, when given, holds `bytes` and is freed once they are parsed.
+    // `release`, when given, frees `bytes` once they are parsed.
     PlyParser(std::string_view bytes, const std::string& fileName, PlyReader::EContent content,
-              std::string* owned = nullptr)
-        : ParseProblem(fileName), m_bytes(bytes), m_content(content), m_owned(owned)
+              std::function<void()> release = {})
+        : ParseProblem(fileName), m_bytes(bytes), m_content(content), m_release(std::move(release))
     {}
 
     bool parse(ModelData& out, std::string& error)
@@ -368,10 +373,9 @@ private:
         }
         if (!haveVertices || (soup.positions.empty() && m_content == PlyReader::eMesh))
             return fail("no vertices");
-        if (m_owned) {
-            m_bytes = std::string_view();
-            std::string().swap(*m_owned);
-        }
+        m_bytes = std::string_view();
+        if (m_release)
+            std::exchange(m_release, nullptr)();
         AssemblyRepairs repairs;
         if (!TriangleSoupAssembler::assemble(std::move(soup), out, repairs))
             return fail("a face refers to a vertex that does not exist");
@@ -503,10 +507,12 @@ private:
         const auto typeOf = [&](int p) { return p >= 0 ? element.properties[size_t(p)].type : ePlyInvalid; };
         l.rType = typeOf(l.r), l.gType = typeOf(l.g), l.bType = typeOf(l.b), l.aType = typeOf(l.a);
         const size_t count = size_t(element.count);
-        soup.positions.resize(count);
-        soup.normals.resize(out.hasNormals ? count : 0);
-        soup.colors.resize(out.hasColors ? count : 0);
-        soup.vertexUVs.resize(out.hasUVs ? count : 0);
+        // The arrays' pages are taken on every thread ahead of the parallel fill.
+        using Package::MeshStorage;
+        MeshStorage::resizeVector(soup.positions, count);
+        MeshStorage::resizeVector(soup.normals, out.hasNormals ? count : 0);
+        MeshStorage::resizeVector(soup.colors, out.hasColors ? count : 0);
+        MeshStorage::resizeVector(soup.vertexUVs, out.hasUVs ? count : 0);
         if (readFixedVertices(element, l, reader, soup))
             return true;
         std::vector<double> values(element.properties.size());
@@ -533,18 +539,31 @@ private:
             offsets[p] = offsets[p - 1] + typeSize(element.properties[p - 1].type);
         const char* data = reader.cursor();
         const bool swap = reader.swaps();
+        // Most files hold floats in the machine's order: those are read without a decode per value.
+        const bool hostFloats = !swap
+                                && std::all_of(element.properties.begin(), element.properties.end(),
+                                               [](const PlyProperty& p) { return p.type == ePlyFloat32; });
         std::atomic<bool> finite{true};
-        Package::ParallelFor(element.count, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        const auto store = [&](uint64_t begin, uint64_t end, const auto& decode) {
             for (uint64_t i = begin; i < end; ++i) {
                 const char* item = data + i * stride;
-                const auto value = [&](int p) {
-                    return decodeAt(element.properties[size_t(p)].type, item + offsets[size_t(p)], swap);
-                };
-                if (!storeVertex(l, value, i, soup)) {
+                if (!storeVertex(
+                        l, [&](int p) { return decode(size_t(p), item + offsets[size_t(p)]); }, i, soup)) {
                     finite = false;
                     return;
                 }
             }
+        };
+        Package::ParallelFor(element.count, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+            if (hostFloats)
+                store(begin, end, [](size_t, const char* at) {
+                    float v;
+                    std::memcpy(&v, at, sizeof v);
+                    return double(v);
+                });
+            else
+                store(begin, end,
+                      [&](size_t p, const char* at) { return decodeAt(element.properties[p].type, at, swap); });
         });
         if (!finite)
             return false;
@@ -631,9 +650,33 @@ private:
         const double vertexCount = double(soup.positions.size());
         const char* data = reader.cursor();
         const bool swap = reader.swaps();
-        soup.triangles.resize(3 * size_t(element.count));
+        Package::MeshStorage::resizeVector(soup.triangles, 3 * size_t(element.count));
+        // The usual layout, a byte count and 32-bit corners in the machine's
+        // order, is read without a decode per value.
+        const bool hostCorners =
+            !swap && corners.countType == ePlyUInt8 && (corners.type == ePlyInt32 || corners.type == ePlyUInt32);
+        // Below 2^31 (readVertices refuses more): a negative signed corner,
+        // read as unsigned, lies above it.
+        const auto vertexLimit = uint32_t(soup.positions.size());
         std::atomic<bool> sound{true};
-        Package::ParallelFor(element.count, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        const auto readFast = [&](uint64_t begin, uint64_t end) {
+            for (uint64_t f = begin; f < end; ++f) {
+                const char* item = data + f * stride + listOffset;
+                if (uint8_t(item[0]) != 3) {
+                    sound = false;
+                    return;
+                }
+                uint32_t c[3];
+                std::memcpy(c, item + 1, sizeof c);
+                for (const uint32_t value : c)
+                    if (value >= vertexLimit) {
+                        sound = false;
+                        return;
+                    }
+                std::copy_n(c, 3, &soup.triangles[3 * f]);
+            }
+        };
+        const auto readDecoded = [&](uint64_t begin, uint64_t end) {
             for (uint64_t f = begin; f < end; ++f) {
                 const char* item = data + f * stride + listOffset;
                 if (decodeAt(corners.countType, item, swap) != 3) {
@@ -650,6 +693,12 @@ private:
                     soup.triangles[3 * f + k] = uint32_t(value);
                 }
             }
+        };
+        Package::ParallelFor(element.count, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+            if (hostCorners)
+                readFast(begin, end);
+            else
+                readDecoded(begin, end);
         });
         if (!sound) {
             soup.triangles.clear();
@@ -663,7 +712,7 @@ private:
 
     std::string_view m_bytes;
     PlyReader::EContent m_content;
-    std::string* m_owned;
+    std::function<void()> m_release;
     PlyHeader m_header;
 };
 
@@ -678,8 +727,33 @@ bool PlyReader::read(std::string_view bytes, const std::wstring& path, ModelData
 bool PlyReader::read(std::string&& bytes, const std::wstring& path, ModelData& out, std::string& error) const
 {
     std::string owned = std::move(bytes);
-    PlyParser parser(owned, utf8Path(path), m_content, &owned);
+    PlyParser parser(owned, utf8Path(path), m_content, [&owned] { std::string().swap(owned); });
     return parser.parse(out, error);
+}
+
+bool PlyReader::readFile(const std::wstring& path, ModelData& out, std::string& error) const
+{
+    QFile file(QString::fromStdWString(path));
+    uchar* mapped = nullptr;
+    if (file.open(QIODevice::ReadOnly) && file.size() > 0)
+        mapped = file.map(0, file.size(), QFileDevice::MapPrivateOption);
+    if (mapped == nullptr) {
+        // Nothing to map, or no mapping to be had: the reading names the problem.
+        std::string bytes;
+        if (!readWholeFile(path, bytes, error))
+            return false;
+        return read(std::move(bytes), path, out, error);
+    }
+    const std::string_view bytes(reinterpret_cast<const char*>(mapped), size_t(file.size()));
+    bool unmapped = false;
+    const auto unmap = [&] {
+        if (!std::exchange(unmapped, true))
+            file.unmap(mapped);
+    };
+    PlyParser parser(bytes, utf8Path(path), m_content, unmap);
+    const bool ok = parser.parse(out, error);
+    unmap();
+    return ok;
 }
 
 } // namespace Mavix::IO::Formats

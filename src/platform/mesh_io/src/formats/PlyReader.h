@@ -23,6 +23,9 @@ public:
     // The same, freeing the file's bytes once they are parsed: the mesh is
     // then made without them, which lowers the peak memory of a large import.
     bool read(std::string&& bytes, const std::wstring& path, ModelData& out, std::string& error) const;
+    // The file at `path`, mapped rather than copied: its pages are read in
+    // place by the parallel parse and unmapped before the mesh is made.
+    bool readFile(const std::wstring& path, ModelData& out, std::string& error) const;
 
 private:
     EContent m_content;

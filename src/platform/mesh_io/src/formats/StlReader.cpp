@@ -5,6 +5,7 @@
 #include "formats/ParseProblem.h"
 #include "formats/TextScanner.h"
 #include "formats/TriangleSoupAssembler.h"
+#include "package/MeshStorage.h"
 #include "package/ParallelFor.h"
 
 #include <QFile>
@@ -130,11 +131,15 @@ uint32_t bucketOf(const PositionKey& key, unsigned bucketBits)
 // corner would. Corners are grouped by a hash of their position with a
 // stable counting sort, then each small group is sorted on its own: no map
 // of millions of entries, and every step runs in parallel. The corners are
-// read in order, three times; `passed(begin, end)` hears of each range read.
+// read in order, three times; `passed(begin, end)` hears of each range read,
+// and `seen(corner, point)` of every corner on the first reading, so that a
+// check of the points costs no reading of its own.
 // A mapped file that another program rewrites between the readings gives other
-// corners the second time: false then, with every write kept in bounds.
-template<class CornerPoint, class Passed>
-[[nodiscard]] bool weldCorners(uint64_t cornerCount, const CornerPoint& point, const Passed& passed, TriangleSoup& soup)
+// corners the second time: false then, with every write kept in bounds. So
+// do points that are not finite.
+template<class CornerPoint, class Passed, class Seen>
+[[nodiscard]] bool weldCorners(uint64_t cornerCount, const CornerPoint& point, const Passed& passed, const Seen& seen,
+                               TriangleSoup& soup)
 {
     using Package::ParallelFor;
     // Some ten thousand keys a bucket: few enough buckets that scattering
@@ -147,8 +152,12 @@ template<class CornerPoint, class Passed>
     std::vector<uint32_t> cursor(size_t(slices) * buckets, 0);
     ParallelFor(cornerCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
         uint32_t* counts = &cursor[size_t(slice) * buckets];
-        forCornerBlocks(
-            begin, end, [&](uint64_t c) { ++counts[bucketOf(keyOf(point(c), 0), bucketBits)]; }, passed);
+        const auto count = [&](uint64_t c) {
+            const OpenMesh::Vec3f p = point(c);
+            seen(c, p);
+            ++counts[bucketOf(keyOf(p, 0), bucketBits)];
+        };
+        forCornerBlocks(begin, end, count, passed);
     });
     std::vector<uint32_t> bucketStart(buckets + 1, 0);
     uint32_t running = 0;
@@ -167,7 +176,9 @@ template<class CornerPoint, class Passed>
     };
     // Keys go to their buckets whole, so the groups are then read in order.
     // Every key is written by the scatter (checked below): no zeroing pass first.
-    std::unique_ptr<PositionKey[]> keys(new PositionKey[cornerCount]);
+    // The array lies on large pages where the system has them, so that the
+    // scatter's thousands of open runs do not each miss the address cache.
+    Package::MeshStorage::ScratchArray<PositionKey> keys = Package::MeshStorage::freshArray<PositionKey>(cornerCount);
     std::atomic<bool> changed{false};
     ParallelFor(cornerCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
         uint32_t* next = &cursor[size_t(slice) * buckets];
@@ -191,7 +202,7 @@ template<class CornerPoint, class Passed>
 
     // Each corner's representative: the first corner at its position.
     std::vector<uint32_t>& rep = soup.triangles;
-    rep.resize(cornerCount);
+    Package::MeshStorage::resizeVector(rep, cornerCount);
     // A bucket's keys are in corner order (the scatter is stable), so the
     // first key a small open-addressing table meets at a position is the
     // first corner there.
@@ -228,7 +239,7 @@ template<class CornerPoint, class Passed>
     });
     for (unsigned s = 0; s < slices; ++s)
         firsts[s + 1] += firsts[s];
-    soup.positions.resize(firsts[slices]);
+    Package::MeshStorage::resizeVector(soup.positions, firsts[slices]);
     uint32_t* corners = rep.data();
     ParallelFor(cornerCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
         uint32_t id = firsts[slice];
@@ -334,24 +345,22 @@ bool readBinary(StlInput& input, const std::string& fileName, ModelData& out, st
     };
     // The first triangle with a non-finite corner is the one named.
     std::atomic<uint64_t> firstBad{count};
-    Package::ParallelFor(3 * count, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
-        const auto check = [&](uint64_t c) {
-            if (isFinitePoint(point(c)))
-                return;
-            const uint64_t triangle = c / 3;
-            uint64_t seen = firstBad.load();
-            while (triangle < seen && !firstBad.compare_exchange_weak(seen, triangle)) {
-            }
-        };
-        forCornerBlocks(begin, end, check, passed);
-    });
+    const auto check = [&firstBad](uint64_t c, const OpenMesh::Vec3f& p) {
+        if (isFinitePoint(p))
+            return;
+        const uint64_t triangle = c / 3;
+        uint64_t seen = firstBad.load();
+        while (triangle < seen && !firstBad.compare_exchange_weak(seen, triangle)) {
+        }
+    };
+    TriangleSoup soup;
+    const bool welded = weldCorners(3 * count, point, passed, check, soup);
     if (firstBad < count) {
         error =
             fileName + ": triangle " + std::to_string(firstBad.load()) + " has a vertex coordinate that is not finite";
         return false;
     }
-    TriangleSoup soup;
-    if (!weldCorners(3 * count, point, passed, soup)) {
+    if (!welded) {
         error = fileName + ": the file changed while it was read";
         return false;
     }
@@ -442,7 +451,8 @@ private:
         TriangleSoup soup;
         // The points are the parser's own: they cannot change between the readings.
         if (!weldCorners(
-                points.size(), [&points](uint64_t corner) { return points[corner]; }, [](uint64_t, uint64_t) {}, soup))
+                points.size(), [&points](uint64_t corner) { return points[corner]; }, [](uint64_t, uint64_t) {},
+                [](uint64_t, const OpenMesh::Vec3f&) {}, soup))
             return fail("the corners changed while they were welded");
         std::vector<OpenMesh::Vec3f>().swap(points);
         assembleSoup(std::move(soup), fileName(), out);

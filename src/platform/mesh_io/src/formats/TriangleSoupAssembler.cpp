@@ -68,7 +68,9 @@ std::vector<uint32_t> keptTriangles(const std::vector<uint32_t>& triangles)
 bool everyVertexHasOneFan(const QvmTriMesh& mesh)
 {
     const uint64_t vertexCount = mesh.n_vertices();
-    std::vector<uint32_t> valence(vertexCount, 0);
+    // Counted at random: on large pages, where the system has them, the counts miss the address cache less.
+    std::vector<uint32_t> valence;
+    MeshStorage::resizeVector(valence, vertexCount);
     uint32_t* counts = valence.data();
     ParallelFor(mesh.n_halfedges(), kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
         for (uint64_t i = begin; i < end; ++i) {

@@ -1,6 +1,7 @@
 #include "package/ParallelFor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -8,7 +9,10 @@
 namespace Mavix::IO::Package {
 namespace {
 
-constexpr unsigned kMaxSlices = 8;
+// More slices than threads: a thread the system holds back delays a pass by
+// one small slice, not by an eighth of the work, on a busy machine.
+constexpr unsigned kMaxSlices = 32;
+constexpr unsigned kMaxThreads = 8;
 
 } // namespace
 
@@ -22,26 +26,22 @@ void ParallelFor(uint64_t count, uint64_t minPerSlice,
                  const std::function<void(uint64_t begin, uint64_t end, unsigned slice)>& body)
 {
     const unsigned slices = ParallelSlices(count, minPerSlice);
-    const auto range = [count, slices](unsigned slice) {
-        return std::make_pair(count * slice / slices, count * (slice + 1) / slices);
+    std::atomic<unsigned> next{0};
+    const auto work = [&] {
+        for (unsigned slice = next.fetch_add(1); slice < slices; slice = next.fetch_add(1))
+            body(count * slice / slices, count * (slice + 1) / slices, slice);
     };
     std::vector<std::thread> workers;
-    std::vector<unsigned> inline_;
-    workers.reserve(slices);
-    for (unsigned slice = 1; slice < slices; ++slice) {
-        const auto [begin, end] = range(slice);
+    const unsigned threads = std::min(slices, kMaxThreads);
+    workers.reserve(threads);
+    for (unsigned t = 1; t < threads; ++t) {
         try {
-            workers.emplace_back(body, begin, end, slice);
+            workers.emplace_back(work);
         } catch (const std::system_error&) {
-            inline_.push_back(slice);
+            break; // the threads there are take the slices
         }
     }
-    const auto [begin, end] = range(0);
-    body(begin, end, 0);
-    for (unsigned slice : inline_) {
-        const auto [from, to] = range(slice);
-        body(from, to, slice);
-    }
+    work();
     for (std::thread& worker : workers)
         worker.join();
 }

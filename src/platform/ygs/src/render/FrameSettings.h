@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Hwx::Graphics {
@@ -15,6 +17,20 @@ class ARenderNode;
 namespace Mavix::Graphics {
 
 class QvmSelectionManager;
+
+// Faces of one model drawn over its surface in colours of their own (the
+// defects an analysis shows), only while the model's mesh is the version
+// they name: after an edit the same face numbers are other faces.
+struct FaceHighlight {
+    struct Group {
+        Objects::Color4 color;
+        std::vector<uint32_t> faces;
+    };
+    int32_t modelId = -1;
+    uint64_t meshVersion = 0;
+    uint64_t serial = 0; // another for every other set of faces
+    std::vector<Group> groups;
+};
 
 // Everything one frame draws besides the scene itself. The viewport fills it
 // from its camera and render settings; an image capture or a video frame from
@@ -53,6 +69,9 @@ struct FrameSettings {
 
     // Selection highlight and isolation; null draws every face unhighlighted.
     const QvmSelectionManager* selection = nullptr;
+
+    // Drawn under the selection's highlight; shared, not copied, per frame.
+    std::shared_ptr<const FaceHighlight> faceHighlight;
 
     // The level-of-detail proxy in place of big models (camera moves).
     bool preferProxy = false;

@@ -233,6 +233,11 @@ vec4 Shade()
 #ifdef OCCLUSION
     light *= fIn.occlusion;
 #endif
+    // Lit alike from both sides, a back face would pass for a front face:
+    // the model's own colours turn darker and cooler where its back shows
+    // (a hole, an open edge, a face turned the wrong way).
+    if (!gl_FrontFacing && uShade <= 2)
+        base *= vec3(0.62, 0.56, 0.74);
     return vec4(base * light, uColor.a);
 }
 

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <unordered_map>
@@ -75,6 +76,22 @@ struct SelectionBuffers {
     bool isolated = false;
     GLuint visible = 0; // the faces isolation keeps, grouped by texture
     std::vector<TextureRange> visibleRanges;
+};
+
+// The face highlight's index buffer of one model in this context: one range
+// of it per colour.
+struct FaceHighlightBuffers {
+    struct Range {
+        Objects::Color4 color;
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+    };
+    uint64_t meshSerial = 0;
+    uint64_t serial = 0;
+    const void* isolationSet = nullptr;
+    uint64_t isolationChanges = 0;
+    GLuint indices = 0;
+    std::vector<Range> ranges;
 };
 
 // A context's vertex array for one uploaded mesh or node.
@@ -142,6 +159,7 @@ private:
                           unsigned features);
     void drawHighlight(const GpuMesh& mesh, const SelectionBuffers& selection, const Objects::Color4& color,
                        GlProgram& program);
+    void drawFaceHighlight(const GpuMesh& mesh, const FaceHighlightBuffers& highlight, GlProgram& program);
     void drawSeeThrough(GlProgram& program, const Objects::RawMaterial& material, float opacity,
                         const std::function<void()>& drawFaces);
     void drawNodes(QvmScene* scene, SceneItemType type, const FrameCamera& camera, float ambient);
@@ -155,6 +173,9 @@ private:
     GLuint vertexArrayFor(const GpuMesh& mesh);
     GLuint vertexArrayFor(const GpuNode& node);
     const SelectionBuffers* selectionFor(const QvmModel& model, const GpuMesh& mesh, const FrameSettings& frame);
+    // Null when the frame highlights no face of this model's drawn mesh.
+    const FaceHighlightBuffers* faceHighlightFor(const QvmModel& model, const GpuMesh& mesh,
+                                                 const FrameSettings& frame);
     void sweepContextObjects();
     // Whether the draw at the frame's current position, of `cost` indices and
     // not divisible, falls to this call; advances the position.
@@ -179,6 +200,7 @@ private:
     std::unordered_map<uint64_t, VertexArray> m_vertexArrays; // by upload serial
     std::unordered_set<uint64_t> m_usedSerials;
     std::unordered_map<const ARenderNode*, SelectionBuffers> m_selection;
+    std::unordered_map<const ARenderNode*, FaceHighlightBuffers> m_faceHighlights;
     ClipPlane m_clip;
     bool m_clipOn = false;
 
@@ -260,6 +282,9 @@ void SceneRendererPrivate::release()
         gl->glDeleteBuffers(1, &entry.second.visible);
     }
     m_selection.clear();
+    for (auto& entry : m_faceHighlights)
+        gl->glDeleteBuffers(1, &entry.second.indices);
+    m_faceHighlights.clear();
     gl->glDeleteVertexArrays(1, &m_emptyVertexArray);
     gl->glDeleteVertexArrays(1, &m_streamVertexArray);
     gl->glDeleteBuffers(1, &m_streamBuffer);
@@ -595,6 +620,10 @@ void SceneRendererPrivate::drawModel(QvmModel& model, const FrameSettings& frame
         return;
     }
     drawModelSurface(*mesh, selection, ParseDisplayMode(frame.displayMode), frame, world, camera, features);
+    // Under the selection's highlight, so that the current defect stands out of the shown ones.
+    if (const FaceHighlightBuffers* highlight = faceHighlightFor(model, *mesh, frame))
+        if (GlProgram* program = useModelProgram(features, world, frame, camera))
+            drawFaceHighlight(*mesh, *highlight, *program);
     if (selection && selection->highlightCount > 0 && frame.selection)
         if (GlProgram* program = useModelProgram(features, world, frame, camera))
             drawHighlight(*mesh, *selection, frame.selection->highlightColor(), *program);
@@ -609,12 +638,24 @@ std::shared_ptr<ModelHolder> SceneRendererPrivate::proxyToDraw(const QvmModel& m
     if (!proxy || !frame.preferProxy)
         return nullptr;
     // Highlight and isolation name faces of the full mesh.
+    if (frame.faceHighlight && frame.faceHighlight->modelId == model.getModelId()
+        && !frame.faceHighlight->groups.empty())
+        return nullptr;
     if (frame.selection) {
         const AutoPtr<QvmSelectionSet> selected = frame.selection->getSelectionSet();
         if ((selected && selected->contains(&model)) || frame.selection->getIsolationSet())
             return nullptr;
     }
     return proxy;
+}
+
+// A background brighter than mid grey on average, its image aside.
+static bool IsLightBackground(const FrameSettings& frame)
+{
+    float luminance = 0.0f;
+    for (const Objects::Color3& colour : frame.background)
+        luminance += 0.2126f * colour.r + 0.7152f * colour.g + 0.0722f * colour.b;
+    return luminance / float(std::size(frame.background)) > 0.5f;
 }
 
 void SceneRendererPrivate::drawModelSurface(const GpuMesh& mesh, const SelectionBuffers* selection,
@@ -650,8 +691,15 @@ void SceneRendererPrivate::drawModelSurface(const GpuMesh& mesh, const Selection
             gl->glDisable(GL_DEPTH_TEST);
             gl->glEnable(GL_BLEND);
             gl->glBlendFunc(GL_ONE, GL_ONE);
+            // Added light saturates on a light background (the light theme
+            // left only the shadowed feet): there the rims darken instead.
+            const bool lightBackground = IsLightBackground(frame);
+            if (lightBackground)
+                gl->glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
             for (const TextureRange& range : ranges)
                 drawElements(GL_TRIANGLES, range.firstIndex, range.indexCount);
+            if (lightBackground)
+                gl->glBlendEquation(GL_FUNC_ADD);
             gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             gl->glDisable(GL_BLEND);
             gl->glEnable(GL_DEPTH_TEST);
@@ -723,10 +771,83 @@ void SceneRendererPrivate::drawHighlight(const GpuMesh& mesh, const SelectionBuf
     program.set(*gl, "uShade", int(eShadeHighlight));
     program.set(*gl, "uColor", color.r, color.g, color.b, std::clamp(color.a, 0.0f, 1.0f));
     gl->glEnable(GL_BLEND);
+    gl->glEnable(GL_POLYGON_OFFSET_FILL); // as the face highlight's
+    gl->glPolygonOffset(-1.0f, -1.0f);
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, selection.highlight);
     drawElements(GL_TRIANGLES, 0, selection.highlightCount);
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+    gl->glDisable(GL_POLYGON_OFFSET_FILL);
     gl->glDisable(GL_BLEND);
+}
+
+void SceneRendererPrivate::drawFaceHighlight(const GpuMesh& mesh, const FaceHighlightBuffers& highlight,
+                                             GlProgram& program)
+{
+    program.set(*gl, "uShade", int(eShadeHighlight));
+    gl->glEnable(GL_BLEND);
+    // Pulled towards the eye: the surface under it may have been drawn by
+    // another program (the wireframe's), whose depths need not match to the bit.
+    gl->glEnable(GL_POLYGON_OFFSET_FILL);
+    gl->glPolygonOffset(-1.0f, -1.0f);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, highlight.indices);
+    for (const FaceHighlightBuffers::Range& range : highlight.ranges) {
+        const Objects::Color4& c = range.color;
+        program.set(*gl, "uColor", c.r, c.g, c.b, std::clamp(c.a, 0.0f, 1.0f));
+        drawElements(GL_TRIANGLES, range.firstIndex, range.indexCount);
+    }
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+    gl->glDisable(GL_POLYGON_OFFSET_FILL);
+    gl->glDisable(GL_BLEND);
+}
+
+const FaceHighlightBuffers* SceneRendererPrivate::faceHighlightFor(const QvmModel& model, const GpuMesh& mesh,
+                                                                   const FrameSettings& frame)
+{
+    const FaceHighlight* wanted = frame.faceHighlight.get();
+    if (wanted == nullptr || wanted->modelId != model.getModelId() || wanted->meshVersion != mesh.version)
+        return nullptr;
+    const ARenderNode* key = &model;
+    const AutoPtr<QvmSelectionSet> isolation = frame.selection ? frame.selection->getIsolationSet() : nullptr;
+    const uint64_t isolationChanges = isolation ? frame.selection->changeCount() : 0;
+    FaceHighlightBuffers& buffers = m_faceHighlights[key];
+    if (buffers.meshSerial != mesh.serial || buffers.serial != wanted->serial || buffers.isolationSet != isolation.get()
+        || buffers.isolationChanges != isolationChanges) {
+        buffers.meshSerial = mesh.serial;
+        buffers.serial = wanted->serial;
+        buffers.isolationSet = isolation.get();
+        buffers.isolationChanges = isolationChanges;
+        const size_t faceCount = mesh.faceCount();
+        // Faces that isolation hides stay hidden.
+        std::vector<bool> shown;
+        if (isolation) {
+            shown.assign(faceCount, false);
+            for (uint32_t face : isolation->faces(key))
+                if (face < faceCount)
+                    shown[face] = true;
+        }
+        std::vector<uint32_t> indices;
+        buffers.ranges.clear();
+        for (const FaceHighlight::Group& group : wanted->groups) {
+            FaceHighlightBuffers::Range range;
+            range.color = group.color;
+            range.firstIndex = uint32_t(indices.size());
+            for (uint32_t face : group.faces)
+                if (face < faceCount && mesh.faceTexture[face] >= -1 && (shown.empty() || shown[face]))
+                    for (int k = 0; k < 3; ++k)
+                        indices.push_back(mesh.faceCorners[3 * size_t(face) + size_t(k)]);
+            range.indexCount = uint32_t(indices.size()) - range.firstIndex;
+            if (range.indexCount > 0)
+                buffers.ranges.push_back(range);
+        }
+        // The element buffer binding is vertex-array state: upload under the mesh's own array.
+        if (buffers.indices == 0)
+            gl->glGenBuffers(1, &buffers.indices);
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
+        gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
+                         indices.empty() ? nullptr : indices.data(), GL_STATIC_DRAW);
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+    }
+    return buffers.ranges.empty() ? nullptr : &buffers;
 }
 
 const SelectionBuffers* SceneRendererPrivate::selectionFor(const QvmModel& model, const GpuMesh& mesh,
@@ -990,6 +1111,14 @@ void SceneRendererPrivate::sweepContextObjects()
             gl->glDeleteBuffers(1, &it->second.highlight);
             gl->glDeleteBuffers(1, &it->second.visible);
             it = m_selection.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_faceHighlights.begin(); it != m_faceHighlights.end();) {
+        if (m_usedSerials.count(it->second.meshSerial) == 0) {
+            gl->glDeleteBuffers(1, &it->second.indices);
+            it = m_faceHighlights.erase(it);
         } else {
             ++it;
         }

@@ -310,6 +310,7 @@ MeshStatus QvmScenePrivate::loadInto(const std::shared_ptr<LoadJob>& job, IO::EP
     }
     replaced.clear();
     undo.clear(); // the steps belonged to the model that left
+    undo.markSaved();
     q->announceSceneModified();
     Report(callback, q, 0, IO::eMeshReadyToShow, 0.0f);
 
@@ -388,6 +389,7 @@ void QvmScenePrivate::finishWrite(MeshStatus code, const AutoPtr<QvmModel>& mode
     if (code == IO::eMeshSaved) {
         model->markSaved(target);
         dirty = false;
+        undo.markSaved();
     } else {
         YgsLog(Core::eLogWarning, L"write of " + target + L" ended with code " + std::to_wstring(int(code)));
     }
@@ -448,6 +450,7 @@ void QvmScene::unloadAllModels()
     d->abortLoad();
     clearScene(eSceneItemModel);
     d->undo.clear();
+    d->undo.markSaved();
     d->dirty = false;
 }
 
@@ -643,6 +646,8 @@ bool QvmScene::isDirty() const
 void QvmScene::setDirty(bool dirty)
 {
     d->dirty = dirty;
+    if (!dirty)
+        d->undo.markSaved();
 }
 
 void QvmScene::notifyObservers()

@@ -27,6 +27,7 @@ struct Step {
     std::shared_ptr<const UndoChange> change;
     uint64_t bytes = 0;
     UndoManager::CrossAction action;
+    uint64_t serial = 0; // names the geometry the edit made
 };
 
 struct Sizes {
@@ -117,6 +118,22 @@ public:
     uint64_t budget = kDefaultBudget;
     const void* pendingOwner = nullptr;
     UndoManager::PendingEdit pending;
+    // Where the history stands is the serial of the newest undo step, or the
+    // floor when none is left: the serial of the last step dropped from the
+    // bottom, or a fresh one after a clear. Serials are never reused, so a
+    // saved place whose step went stays unreachable.
+    uint64_t nextSerial = 1;
+    uint64_t floor = 0;
+    uint64_t saved = 0;
+
+    uint64_t placeLocked() const { return undo.empty() ? floor : undo.back().serial; }
+
+    // The flag follows the history after an undo or a redo.
+    void followHistory(bool atSaved)
+    {
+        if (scene != nullptr)
+            scene->setDirty(!atSaved);
+    }
 
     // Makes a step of the edit under way, if any, before one is taken.
     void commitPending();
@@ -145,6 +162,8 @@ public:
         uint64_t total = bytesLocked();
         while (total > budget && undo.size() + redo.size() > 1) {
             std::deque<Step>& from = undo.size() > 1 || redo.empty() ? undo : redo;
+            if (&from == &undo)
+                floor = from.front().serial;
             total -= from.front().bytes;
             dropped.push_back(std::move(from.front()));
             from.pop_front();
@@ -211,6 +230,7 @@ void UndoManagerPrivate::push(UndoManager& owner, Step step)
     {
         std::lock_guard<std::mutex> lock(mutex);
         sizesBefore = sizesLocked();
+        step.serial = nextSerial++;
         undo.push_back(std::move(step));
         for (Step& dropped : redo)
             released.push_back(std::move(dropped));
@@ -264,6 +284,7 @@ bool UndoManager::undo()
     }
     const bool crossed = Cross(step, true);
     Sizes sizesAfter;
+    bool atSaved = false;
     std::vector<Step> released;
     {
         std::lock_guard<std::mutex> lock(d->mutex);
@@ -275,7 +296,9 @@ bool UndoManager::undo()
             d->undo.push_back(std::move(step));
         released = d->enforceBudgetLocked();
         sizesAfter = d->sizesLocked();
+        atSaved = d->placeLocked() == d->saved;
     }
+    d->followHistory(atSaved);
     AnnounceSizes(*this, sizesBefore, sizesAfter, true, true);
     return crossed;
 }
@@ -295,6 +318,7 @@ bool UndoManager::redo()
     }
     const bool crossed = Cross(step, false);
     Sizes sizesAfter;
+    bool atSaved = false;
     std::vector<Step> released;
     {
         std::lock_guard<std::mutex> lock(d->mutex);
@@ -304,7 +328,9 @@ bool UndoManager::redo()
             d->redo.push_back(std::move(step));
         released = d->enforceBudgetLocked();
         sizesAfter = d->sizesLocked();
+        atSaved = d->placeLocked() == d->saved;
     }
+    d->followHistory(atSaved);
     AnnounceSizes(*this, sizesBefore, sizesAfter, true, true);
     return crossed;
 }
@@ -342,6 +368,18 @@ void UndoManager::setMemoryBudget(uint64_t bytes)
                   sizesBefore.redo != sizesAfter.redo);
 }
 
+void UndoManager::markSaved()
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->saved = d->placeLocked();
+}
+
+bool UndoManager::isAtSaved() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->placeLocked() == d->saved;
+}
+
 uint64_t UndoManager::memoryBudget() const
 {
     std::lock_guard<std::mutex> lock(d->mutex);
@@ -357,6 +395,7 @@ void UndoManager::clear()
         sizesBefore = d->sizesLocked();
         undone.swap(d->undo);
         redone.swap(d->redo);
+        d->floor = d->nextSerial++;
     }
     AnnounceSizes(*this, sizesBefore, Sizes(), sizesBefore.undo != 0, sizesBefore.redo != 0);
 }

@@ -50,6 +50,7 @@ FrameSettings ViewRenderSettingController::frameSettings() const
     frame.occludedDepth = m_occludedDepth;
     frame.highlightClippingBorder = m_highlightClippingBorder;
     frame.selection = m_selection;
+    frame.faceHighlight = m_faceHighlight;
     frame.preferProxy = m_cameraOperation;
     frame.waitForMeshes = false; // interactive: the GUI thread never waits for a big mesh
     frame.showPivot = m_showPivot && m_cameraOperation;
@@ -205,6 +206,14 @@ void ViewRenderSettingController::finishModelLoad(int modelId)
         m_seeThrough = false;
         m_occludedDepth = 0.0f;
     }
+    requestRedraw();
+}
+
+void ViewRenderSettingController::setFaceHighlight(std::shared_ptr<const FaceHighlight> highlight)
+{
+    if (!highlight && !m_faceHighlight)
+        return;
+    m_faceHighlight = std::move(highlight);
     requestRedraw();
 }
 

@@ -32,6 +32,11 @@ public:
 
     static constexpr float kMaxOccludedDepth = 0.9f;
 
+    // The faces drawn over the model in their own colours from the next
+    // frame on; null draws none.
+    void setFaceHighlight(std::shared_ptr<const FaceHighlight> highlight);
+    std::shared_ptr<const FaceHighlight> faceHighlight() const { return m_faceHighlight; }
+
     // IRenderSettingController
     void render() override;
     void requestRedraw() override;
@@ -88,6 +93,7 @@ private:
     bool m_cameraOperation = false;
     bool m_startupLogo = false;
     float m_ambientLight = 0.5f;
+    std::shared_ptr<const FaceHighlight> m_faceHighlight;
 };
 
 // The frame a viewport would draw now: its camera and render settings.

@@ -23,10 +23,12 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
+#include <functional>
 #include <set>
 
 namespace Mavix::Graphics {
@@ -136,6 +138,7 @@ public:
     FrameSettings frameBegun;
     bool hasFrame = false;
     bool frameShowsCurrentMeshes = false;
+    std::function<void()> frameShown;
     uint64_t frames = 0;
     uint64_t redrawRequests = 0;
 };
@@ -412,6 +415,8 @@ void ViewportPrivate::drawFrame(bool inParts, bool queued)
     }
     hasFrame = true;
     ++frames;
+    if (frameShown)
+        frameShown();
 }
 
 bool ViewportPrivate::ensureTarget()
@@ -586,6 +591,32 @@ QImage Viewport::grabFrame()
     if (!d->hasFrame || !d->framebuffer || !d->makeCurrent())
         return QImage();
     return d->framebuffer->toImage();
+}
+
+QImage Viewport::grabFrame(const QRect& area)
+{
+    if (d->frameInProgress)
+        d->drawFrame(false);
+    if (!d->hasFrame || !d->framebuffer || !d->makeCurrent())
+        return QImage();
+    const QSize size = d->framebuffer->size();
+    const QRect part = area.intersected(QRect(QPoint(0, 0), size));
+    if (part.isEmpty())
+        return QImage();
+    // Rows of 4-byte pixels need no padding; the framebuffer's rows run bottom up.
+    QImage picture(part.size(), QImage::Format_RGBA8888);
+    QOpenGLFunctions* gl = d->context->functions();
+    d->framebuffer->bind();
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl->glReadPixels(part.x(), size.height() - part.bottom() - 1, part.width(), part.height(), GL_RGBA,
+                     GL_UNSIGNED_BYTE, picture.bits());
+    d->framebuffer->release();
+    return picture.mirrored().convertToFormat(QImage::Format_RGB32);
+}
+
+void Viewport::setFrameShownHandler(std::function<void()> handler)
+{
+    d->frameShown = std::move(handler);
 }
 
 bool Viewport::lastFrameShowsCurrentMeshes() const

@@ -1,4 +1,4 @@
-#include <Mavix/Core/Dispatch.h>
+#include <Mavix/Core/WorkThenMain.h>
 #include <Mavix/Graphics/IDiffAnalysisTool.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
 #include <Mavix/Graphics/IToolsController.h>
@@ -252,18 +252,13 @@ bool DiffAnalysisCommand::startRun(ERun kind)
 
     QPointer<DiffAnalysisCommand> self(this);
     std::shared_ptr<IDiffAnalysisTool> tool = m_tool;
-    const bool queued = Mavix::Core::dispatchAsync(
-        [self, tool, run, aligning] {
-            const int status = aligning ? tool->alignReferenceModel() : (tool->DoOperation(), tool->OperationStatus());
-            // The tool goes with this job unless the command still holds it.
-            Mavix::Core::dispatchAsync(
-                [self, run, status] {
-                    if (self != nullptr)
-                        self->finishRun(run, status);
-                },
-                Mavix::Core::eQoSMain);
+    // The tool goes with the worker's job unless the command still holds it.
+    const bool queued = Mavix::Core::workThenMain(
+        Mavix::Core::eQoSUserInitiated,
+        [tool, aligning] {
+            return aligning ? tool->alignReferenceModel() : (tool->DoOperation(), tool->OperationStatus());
         },
-        Mavix::Core::eQoSUserInitiated);
+        [self] { return self != nullptr; }, [self, run](int status) { self->finishRun(run, status); });
     if (!queued)
         finishRun(run, Mavix::Graphics::eOpFailed);
     return true;

@@ -1,4 +1,5 @@
 #include <Mavix/Core/Dispatch.h>
+#include <Mavix/Core/WorkThenMain.h>
 #include <Mavix/Graphics/IDefectManager.h>
 #include <Mavix/Graphics/IDefectSelectionTool.h>
 #include <Mavix/Graphics/IDefectTool.h>
@@ -340,26 +341,27 @@ bool MeshAnalysisCommand::fixDefects(const Obj::DefectIdList& ids, Mavix::Graphi
     fix->setDefects(knownIds);
     fix->setFillType(fill);
     const QPointer<MeshAnalysisCommand> self(this);
-    const bool queued = Mavix::Core::dispatchAsync(
-        [self, fix, tools, operation] {
-            const int32_t status = fix->Execute();
-            const QString why = QString::fromStdWString(fix->failureText());
+    struct Repair {
+        int32_t status;
+        QString why;
+    };
+    const bool queued = Mavix::Core::workThenMain(
+        Mavix::Core::eQoSBackground,
+        [fix, tools] {
+            Repair repair{fix->Execute(), QString::fromStdWString(fix->failureText())};
             tools->releaseTool(fix);
-            (void)Mavix::Core::dispatchAsync(
-                [self, operation, status, why] {
-                    if (!self)
-                        return;
-                    if (MeshView* shown = self->getView())
-                        if (Mavix::Graphics::Viewport* port = shown->getViewport())
-                            port->selectionManager()->clearSelection();
-                    const QString text = status == Mavix::Graphics::eOpSuccess
-                                             ? QString()
-                                             : MeshAnalysisCommand::tr("Repair incomplete: %1").arg(why);
-                    self->endOperation(operation, text);
-                },
-                Mavix::Core::eQoSMain);
+            return repair;
         },
-        Mavix::Core::eQoSBackground);
+        [self] { return !self.isNull(); },
+        [self, operation](Repair repair) {
+            if (MeshView* shown = self->getView())
+                if (Mavix::Graphics::Viewport* port = shown->getViewport())
+                    port->selectionManager()->clearSelection();
+            const QString text = repair.status == Mavix::Graphics::eOpSuccess
+                                     ? QString()
+                                     : MeshAnalysisCommand::tr("Repair incomplete: %1").arg(repair.why);
+            self->endOperation(operation, text);
+        });
     if (!queued) {
         tools->releaseTool(fix);
         endOperation(operation, tr("Repair incomplete: %1").arg(tr("no worker took the repair")));
@@ -439,8 +441,10 @@ void MeshAnalysisCommand::onSafeFinalize()
         [] { Kvl::Services::ApplicationService::GetInstance().EnableWorkspaceSwitching(true); }, Mavix::Core::eQoSMain);
     if (m_tool) {
         // The selection gets its own colour back while its viewport is there.
-        if (getView() != nullptr && m_tool->viewport() == getView()->getViewport())
+        if (getView() != nullptr && m_tool->viewport() == getView()->getViewport()) {
+            m_tool->showDefects({});
             m_tool->setCurrentDefect(0xffffffffu);
+        }
         m_tool->shutDown();
         m_tool.reset();
     }

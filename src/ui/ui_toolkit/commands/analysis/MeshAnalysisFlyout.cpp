@@ -114,6 +114,7 @@ MeshAnalysisFlyout::MeshAnalysisFlyout(MeshView* view)
                   m_form->prev_topology_button, m_form->next_topology_button};
     for (KindWidgets& kind : m_kinds) {
         connect(kind.slider, SIGNAL(valueChanged(int)), this, SLOT(onSliderValueChanged(int)));
+        connect(kind.slider, SIGNAL(sliderMoved(int)), this, SLOT(onSliderMoved(int)));
         connect(kind.fixAll, SIGNAL(clicked()), this, SLOT(onFixAll()));
         connect(kind.previous, SIGNAL(clicked()), this, SLOT(onStepClicked()));
         connect(kind.next, SIGNAL(clicked()), this, SLOT(onStepClicked()));
@@ -202,10 +203,12 @@ void MeshAnalysisFlyout::updateKind(int tab)
     KindWidgets& kind = m_kinds[size_t(tab)];
     const int total = count(tab);
     const QSignalBlocker block(kind.slider);
-    const bool grew = kind.slider->maximum() < total || kind.slider->value() == kind.slider->maximum();
+    // A longer list admits everything; a shorter one keeps out as many
+    // defects as the slider kept out before.
+    const int before = kind.slider->maximum();
+    const int leftOut = before - kind.slider->value();
     kind.slider->setRange(0, total);
-    if (grew)
-        kind.slider->setValue(total);
+    kind.slider->setValue(before < total ? total : std::max(0, total - leftOut));
     kind.count->setText(tr("%2 out of %1 selected").arg(total).arg(kind.slider->value()));
     kind.fixAll->setEnabled(total > 0 && !m_busy);
     kind.slider->setEnabled(total > 0 && !m_busy);
@@ -235,6 +238,14 @@ void MeshAnalysisFlyout::OnDefectListChanged()
                                         : QString(Kvl::Resource::String::MESH_DIAGNOSTICS_DETECT_ISSUES_TEXT));
     m_updating = false;
     updateButtons();
+    drawSelection();
+}
+
+void MeshAnalysisFlyout::drawSelection()
+{
+    Mavix::Graphics::IDefectTool* tool = command != nullptr ? command->defectTool() : nullptr;
+    if (tool != nullptr && !m_updating && isVisible())
+        tool->showDefects(selection());
 }
 
 void MeshAnalysisFlyout::updateButtons()
@@ -391,8 +402,11 @@ void MeshAnalysisFlyout::on_defect_tabs_currentChanged(int index)
         return;
     m_position = -1;
     updateButtons();
+    drawSelection();
 }
 
+// The slider does not track: this comes on release or from a step button,
+// and the admitted defects are drawn in the view from now on.
 void MeshAnalysisFlyout::onSliderValueChanged(int)
 {
     for (int tab = 0; tab < kKinds; ++tab) {
@@ -401,6 +415,15 @@ void MeshAnalysisFlyout::onSliderValueChanged(int)
     }
     m_position = -1;
     updateButtons();
+    drawSelection();
+}
+
+// While the handle is dragged only the count follows it.
+void MeshAnalysisFlyout::onSliderMoved(int value)
+{
+    for (KindWidgets& kind : m_kinds)
+        if (sender() == kind.slider)
+            kind.count->setText(tr("%2 out of %1 selected").arg(kind.slider->maximum()).arg(value));
 }
 
 void MeshAnalysisFlyout::onStepClicked()
@@ -417,6 +440,13 @@ void MeshAnalysisFlyout::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     OnDefectListChanged();
+}
+
+void MeshAnalysisFlyout::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (Mavix::Graphics::IDefectTool* tool = command != nullptr ? command->defectTool() : nullptr)
+        tool->showDefects({});
 }
 
 } // namespace Kvl::UiToolkit

@@ -74,10 +74,12 @@ private slots:
     void on_defect_tabs_currentChanged(int index);
     void onFixAll();
     void onSliderValueChanged(int value);
+    void onSliderMoved(int value);
     void onStepClicked();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     struct KindWidgets {
@@ -91,6 +93,8 @@ private:
     Mavix::Graphics::IDefectManager* manager() const;
     void updateKind(int tab);
     void updateButtons();
+    // The defect tool draws the selection while the panel is shown.
+    void drawSelection();
     int fillTypeOf(uint32_t type) const;
     void fix(const Mavix::Objects::DefectIdList& ids, uint32_t type);
     void showProgress(bool shown);

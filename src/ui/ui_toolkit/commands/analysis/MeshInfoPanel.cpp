@@ -1,6 +1,6 @@
 #include "ui_MeshInfoPanel.h"
 
-#include <Mavix/Core/Dispatch.h>
+#include <Mavix/Core/WorkThenMain.h>
 #include <Mavix/Graphics/MeshMeasures.h>
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <cmath>
+#include <optional>
 
 namespace Kvl::UiToolkit {
 
@@ -165,28 +166,29 @@ void MeshInfoPanel::Update(UnitType unit)
     const QPointer<MeshView> view(m_view);
     const int32_t modelId = node->getModelId();
     const bool areaShown = m_surfaceAreaShown;
-    const bool queued = Mavix::Core::dispatchAsync(
-        [panel, view, model, modelId, unit, areaShown] {
+    const bool queued = Mavix::Core::workThenMain(
+        Mavix::Core::eQoSBackground,
+        [model, unit]() -> std::optional<Figures> {
             const auto* measured = dynamic_cast<const Mavix::Graphics::QvmModel*>(model.get());
             const auto* source = dynamic_cast<const Mavix::Objects::IQVMNode*>(model.get());
             if (measured == nullptr || source == nullptr)
-                return;
-            const Figures figures = Format(Mavix::Graphics::MeasureModel(measured), *source, unit);
-            Mavix::Core::dispatchAsync(
-                [panel, view, modelId, figures, areaShown] {
-                    const auto current = MainModelOf(view.data());
-                    const auto* now = dynamic_cast<Mavix::Objects::IQVMNode*>(current.get());
-                    if (panel.isNull() || now == nullptr || now->getModelId() != modelId)
-                        return;
-                    panel->m_form->volume_value_label->setText(figures.volume);
-                    panel->m_form->bounds_value_label->setText(figures.bounds);
-                    if (areaShown && panel->m_surfaceAreaShown)
-                        panel->m_form->surface_area_value_label->setText(figures.area);
-                    panel->update();
-                },
-                Mavix::Core::eQoSMain);
+                return std::nullopt;
+            return Format(Mavix::Graphics::MeasureModel(measured), *source, unit);
         },
-        Mavix::Core::eQoSBackground);
+        [panel, view, modelId] {
+            const auto current = MainModelOf(view.data());
+            const auto* now = dynamic_cast<Mavix::Objects::IQVMNode*>(current.get());
+            return !panel.isNull() && now != nullptr && now->getModelId() == modelId;
+        },
+        [panel, areaShown](std::optional<Figures> figures) {
+            if (!figures)
+                return;
+            panel->m_form->volume_value_label->setText(figures->volume);
+            panel->m_form->bounds_value_label->setText(figures->bounds);
+            if (areaShown && panel->m_surfaceAreaShown)
+                panel->m_form->surface_area_value_label->setText(figures->area);
+            panel->update();
+        });
     if (!queued) {
         const QString failed = tr("Not available");
         m_form->volume_value_label->setText(failed);

@@ -4,7 +4,7 @@
 #include "GroundShadowNode.h"
 
 #include <Hwx/Objects/SBox3.h>
-#include <Mavix/Core/Dispatch.h>
+#include <Mavix/Core/WorkThenMain.h>
 #include <Mavix/Graphics/GroundShadow.h>
 #include <Mavix/Graphics/QvmCircleNode.h>
 #include <Mavix/Graphics/QvmModel.h>
@@ -170,19 +170,23 @@ void GroundShadowCommand::castOnceShown(Hwx::Objects::AutoPtr<Mavix::Graphics::Q
             updateGroundPlane();
         return;
     }
-    QPointer<GroundShadowCommand> self(this);
-    auto job = [self, model, setup, generation] {
-        auto image = std::make_shared<Mavix::Graphics::GroundShadowImage>();
-        auto reason = std::make_shared<std::string>();
-        const bool cast = Mavix::Graphics::CastGroundShadow(*model, setup, *image, reason.get());
-        (void)Mavix::Core::dispatchAsync(
-            [self, image, reason, cast, setup, generation] {
-                if (self)
-                    self->shadowCast(generation, cast ? image : nullptr, *reason, setup);
-            },
-            Mavix::Core::eQoSMain);
+    struct Cast {
+        std::shared_ptr<Mavix::Graphics::GroundShadowImage> image; // null when none was cast
+        std::string reason;
     };
-    if (!Mavix::Core::dispatchAsync(std::move(job), Mavix::Core::eQoSUserInitiated)) {
+    QPointer<GroundShadowCommand> self(this);
+    const bool queued = Mavix::Core::workThenMain(
+        Mavix::Core::eQoSUserInitiated,
+        [model, setup] {
+            Cast cast{std::make_shared<Mavix::Graphics::GroundShadowImage>(), std::string()};
+            if (!Mavix::Graphics::CastGroundShadow(*model, setup, *cast.image, &cast.reason))
+                cast.image.reset();
+            return cast;
+        },
+        // A stale generation is still handed over: its end updates the plane.
+        [self] { return !self.isNull(); },
+        [self, setup, generation](Cast cast) { self->shadowCast(generation, cast.image, cast.reason, setup); });
+    if (!queued) {
         m_casting = false;
         qWarning("Ground shadow: none cast: the worker queue refused the cast");
     }

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QSlider>
 
 #include <atomic>
 #include <chrono>
@@ -29,25 +30,13 @@
 
 namespace Kvl::UiToolkit {
 
+using AnalysisTest::SettleUntil;
+
 using AnalysisTest::AnalysisFixture;
 namespace Obj = Mavix::Objects;
 using Ostrel::Veridane::Common::UnitType;
 
 namespace {
-
-// Runs the main queue until the condition holds; false after a minute.
-template<class Condition>
-bool SettleUntil(Condition condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        Testing::settle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 QString UnitText(UnitType unit)
 {
@@ -227,6 +216,41 @@ TEST_F(AnalysisCommandsTest, RepairAllMakesTheMeshPrintableAndEndsTheOperation)
     // and the command states have been brought up to date.
     EXPECT_TRUE(SettleUntil([&] { return report->isEnabled(); }));
 }
+
+// After a fix the kind's slider keeps out as many defects as it did; a
+// slider that admitted all still admits all.
+struct Shrink {
+    int admitted; // of the three holes, before one is filled
+    int after;    // of the two left
+};
+
+class ShrinkingListTest : public AnalysisFixture, public ::testing::WithParamInterface<Shrink> {};
+
+TEST_P(ShrinkingListTest, KeepsOutAsManyDefectsAsTheSliderDid)
+{
+    const Shrink c = GetParam();
+    setUpAnalysis(DisplayTest::FileScene("damaged/holes.obj"), 640, 480);
+    analysis->trigger();
+    ASSERT_TRUE(analysis->refreshDefectList(true, false));
+    ASSERT_TRUE(SettleUntil([&] { return !analysis->isBusy(); }));
+    MeshAnalysisFlyout* form = analysis->flyoutForm();
+    auto* slider = form->findChild<QSlider*>(QStringLiteral("hole_slider"));
+    auto* count = form->findChild<QLabel*>(QStringLiteral("hole_count"));
+    ASSERT_TRUE(slider && count);
+    const Obj::DefectIdList holes = scene->defectManager()->ids(Obj::eDefectHole, Obj::eDefectAllStates);
+    ASSERT_EQ(holes.size(), 3u);
+    ASSERT_EQ(slider->maximum(), 3);
+    slider->setValue(c.admitted);
+    ASSERT_TRUE(analysis->fixDefects({holes.front()}, Mavix::Graphics::eFillFlat));
+    ASSERT_TRUE(SettleUntil([&] { return !analysis->isBusy(); }));
+    ASSERT_EQ(form->count(1), 2);
+    EXPECT_EQ(slider->maximum(), 2);
+    EXPECT_EQ(slider->value(), c.after);
+    EXPECT_EQ(count->text(), QStringLiteral("%1 out of 2 selected").arg(c.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sliders, ShrinkingListTest,
+                         ::testing::Values(Shrink{2, 1}, Shrink{3, 2}, Shrink{1, 0}, Shrink{0, 0}));
 
 TEST_F(AnalysisCommandsTest, DetectionFromAWorkerReturnsWithTheListInPlace)
 {

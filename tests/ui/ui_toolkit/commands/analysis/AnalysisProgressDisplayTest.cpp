@@ -16,20 +16,9 @@
 
 namespace Kvl::UiToolkit {
 
-namespace {
+using AnalysisTest::SettleUntil;
 
-template<class Condition>
-bool SettleUntil(Condition condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        Testing::settle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+namespace {
 
 QImage Grab(QWidget* widget)
 {

@@ -17,24 +17,8 @@
 namespace Kvl::UiToolkit {
 
 using AnalysisTest::AnalysisFixture;
+using AnalysisTest::SettleUntil;
 namespace Obj = Mavix::Objects;
-
-namespace {
-
-template<class Condition>
-bool SettleUntil(Condition condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        Testing::settle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
-} // namespace
 
 class AnalysisProgressTest : public AnalysisFixture {
 protected:

@@ -8,11 +8,33 @@
 #include <ui_toolkit/commands/analysis/MeshAnalysisCommand.h>
 #include <ui_toolkit/commands/analysis/MeshReportCommand.h>
 
+#include <chrono>
+#include <thread>
+
 namespace Kvl::UiToolkit::AnalysisTest {
+
+// Runs the main queue until the condition holds; false after a minute.
+template<class Condition>
+bool SettleUntil(Condition condition)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        Testing::settle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 class AnalysisFixture : public DisplayTest::DisplayFixture {
 protected:
     void setUpAnalysis(std::shared_ptr<Mavix::IO::ModelData> mesh, int width = 640, int height = 480)
+    {
+        setUpAnalysis(DisplayTest::SceneOf(std::move(mesh)), width, height);
+    }
+
+    void setUpAnalysis(Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> shown, int width, int height)
     {
         setUpView(width, height);
         analysis = new MeshAnalysisCommand(controller);
@@ -21,7 +43,7 @@ protected:
         ASSERT_NE(controller->addCommand(analysis), nullptr);
         ASSERT_NE(controller->addCommand(measure), nullptr);
         ASSERT_NE(controller->addCommand(report), nullptr);
-        scene = DisplayTest::SceneOf(std::move(mesh));
+        scene = std::move(shown);
         ASSERT_NE(scene.get(), nullptr);
         showScene(scene.get());
     }

@@ -1,5 +1,9 @@
 #include "../support/CommandTestSupport.h"
 
+#include <Mavix/Graphics/QvmModel.h>
+#include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/UndoManager.h>
+#include <Mavix/IO/ModelData.h>
 #include <app_service/service/DocumentService.h>
 #include <ui_base/view/BaseView.h>
 #include <ui_base/view/BaseViewController.h>
@@ -8,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QKeySequence>
 #include <QTest>
+#include <QTimer>
 
 namespace Kvl::UiToolkit::Testing {
 namespace {
@@ -90,6 +96,46 @@ TEST_F(CloseMeshDocumentTest, ClosingTheSaveQuestionWithoutAnAnswerKeepsTheDocum
     EXPECT_TRUE(asked);
     EXPECT_TRUE(hasDocument());
     fixture.view->getScene3D()->setDirty(false);
+}
+
+// The dirty flag follows the history: a recorded edit asks to be saved, the
+// same edit undone closes without a question, redone asks again.
+TEST_F(CloseMeshDocumentTest, AnEditUndoneBackToTheSavedModelClosesWithoutAQuestion)
+{
+    openSquare();
+    Mavix::Graphics::QvmScene* scene = fixture.view->getScene3D();
+    auto* model = dynamic_cast<Mavix::Graphics::QvmModel*>(scene->getMainModelInternal().get());
+    ASSERT_NE(model, nullptr);
+    ASSERT_FALSE(scene->isDirty());
+    const std::shared_ptr<Mavix::IO::ModelData> before = model->snapshot();
+    auto edited = std::make_shared<Mavix::IO::ModelData>(*before);
+    edited->mesh.point(Mavix::IO::QvmTriMesh::VertexHandle(0))[2] += 1.0f;
+    model->replaceData(edited);
+    scene->undoManager()->recordStep(model, before);
+
+    // Answers every save question with a close of the dialog, which keeps the document.
+    int questions = 0;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&questions] {
+        if (auto* dialog = qobject_cast<Kvl::UiBase::TaskDialog*>(QApplication::activeModalWidget())) {
+            ++questions;
+            dialog->reject();
+        }
+    });
+    answering.start(10);
+    EXPECT_FALSE(close());
+    EXPECT_EQ(questions, 1) << "the edit is not saved";
+
+    ASSERT_TRUE(scene->undoManager()->undo());
+    ASSERT_TRUE(scene->undoManager()->redo());
+    EXPECT_FALSE(close());
+    EXPECT_EQ(questions, 2) << "redone, the edit is there again";
+
+    ASSERT_TRUE(scene->undoManager()->undo());
+    EXPECT_TRUE(close());
+    EXPECT_EQ(questions, 2) << "undone, the model is the saved one";
+    settle();
+    EXPECT_FALSE(hasDocument());
 }
 
 // A controller whose dismissal answer is set by the test.

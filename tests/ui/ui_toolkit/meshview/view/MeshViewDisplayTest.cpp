@@ -5,6 +5,7 @@
 #include <Mavix/Graphics/IGraphicsSystem.h>
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/Viewport.h>
 #include <Mavix/IO/Formats.h>
 #include <Mavix/IO/ModelData.h>
 #include <ui_toolkit/meshview/MeshView.h>
@@ -109,6 +110,30 @@ TEST_F(MeshViewDisplayTest, APaintEventDrawsAFrame)
     // A loaded X server may expose the window a moment later; the paint then comes with the expose.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return Mavix::Graphics::ViewportAccess::framesDrawn(*view->getViewport()) > before; }, 5000));
+}
+
+// A panel laid over the view shows beneath it the part of the frame the view
+// shows there, and hears of every frame drawn.
+TEST_F(MeshViewDisplayTest, ThePictureOfAnAreaIsThatPartOfTheShownFrame)
+{
+    int shown = 0;
+    QObject::connect(view.get(), &Kvl::UiBase::BaseView::PictureShown, [&shown] { ++shown; });
+    view->repaint();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown > 0; }, 5000)) << "no frame was announced";
+    const QImage frame = view->getViewport()->grabFrame().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(frame.size(), QSize(800, 600));
+    struct Case {
+        QRect area;
+        QRect part;
+    };
+    for (const Case& c : {Case{QRect(300, 200, 200, 150), QRect(300, 200, 200, 150)},
+                          Case{QRect(-40, -30, 100, 80), QRect(0, 0, 60, 50)},
+                          Case{QRect(760, 580, 100, 100), QRect(760, 580, 40, 20)}}) {
+        const QImage picture = view->shownPicture(c.area);
+        ASSERT_EQ(picture.size(), c.part.size());
+        EXPECT_EQ(picture, frame.copy(c.part)) << c.area.x() << ", " << c.area.y();
+    }
+    EXPECT_TRUE(view->shownPicture(QRect(900, 700, 10, 10)).isNull()) << "an area off the view has no picture";
 }
 
 TEST_F(MeshViewDisplayTest, WithoutASizeTheImageHasTheViewportSize)

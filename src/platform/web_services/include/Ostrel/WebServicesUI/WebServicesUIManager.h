@@ -26,10 +26,12 @@ public:
     bool BeginLogin(std::function<void(bool signedIn)> closed);
     bool Logout();
     bool IsLoginInProgress() const;
-    // The window the sign-in window is modal to.
+    // The window the sign-in window is modal to; 0 for none.
     void SetHostApplicationWindow(WId window);
-    // Only English texts exist; every locale is accepted.
+    WId HostApplicationWindow() const;
+    // Only English texts exist; every locale is accepted, null as "en-US".
     void SetCurrentLocale(const char* locale);
+    QByteArray CurrentLocale() const;
 
 private:
     WebServicesUIManager();

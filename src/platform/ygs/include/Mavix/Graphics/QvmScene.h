@@ -88,7 +88,7 @@ public:
 
     // State.
     bool isDirty() const;
-    void setDirty(bool dirty);       // any thread
+    void setDirty(bool dirty);       // any thread; false marks the undo history's saved place
     void notifyObservers();          // modelModified (with a main model), then sceneModified
     UndoManager* undoManager();      // never null; one per scene, cleared on load and unload
     IDefectManager* defectManager(); // never null; one per scene

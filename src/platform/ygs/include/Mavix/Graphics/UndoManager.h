@@ -36,7 +36,10 @@ public:
 // copy-on-write snapshot; undo and redo swap the result in under the model's
 // write lock. Geometry is recorded by itself; placement, unit, UCS and survey
 // points only as actions of the commands that change them; the selection
-// never. Thread-safe.
+// never. The history also knows where the scene was last saved: after an
+// undo or a redo the scene's dirty flag says whether it stands elsewhere, so
+// an edit undone back to the saved geometry leaves nothing to save.
+// Thread-safe.
 class MVX_YGS_EXPORT UndoManager : public Core::Broadcaster<UndoRedoProtocol> {
 public:
     explicit UndoManager(QvmScene* scene = nullptr); // not owned; its owner
@@ -51,6 +54,12 @@ public:
     void setMemoryBudget(uint64_t bytes); // default 1 GiB; the oldest steps go first
     uint64_t memoryBudget() const;
     void clear(); // on load and unload
+
+    // Marks where the history stands now as the saved geometry; the scene does
+    // so when its flag is cleared (load, save). A clear or a new step after an
+    // undo leaves that place unreachable until the next mark.
+    void markSaved();
+    bool isAtSaved() const;
 
     // Records one edit of `model`: `before` is its geometry before the edit,
     // while the model's holder already has the edited one. Empties the redo stack.

@@ -3,7 +3,9 @@
 #include <mvx_ygs_export.h>
 
 #include <QImage>
+#include <QRect>
 
+#include <functional>
 #include <memory>
 #include <qwindowdefs.h>
 
@@ -35,6 +37,13 @@ public:
     void setScene(QvmScene* scene);                            // adds the new reference, then releases the old
     void setWinID(WId window);                                 // after the window's id changed
     QImage grabFrame();                                        // the last rendered frame; null before the first
+    // The part of the last rendered frame inside area (view pixels, clipped to
+    // the frame): what a window laid over the view shows beneath it where the
+    // window system cannot blend. Null before the first frame.
+    QImage grabFrame(const QRect& area);
+    // Called after each complete frame has been drawn, on the main thread;
+    // an empty function removes the handler.
+    void setFrameShownHandler(std::function<void()> handler);
     // False before the first frame, and while the last one lacked a model's
     // current mesh, still being prepared on a worker: a frame follows once it is ready.
     bool lastFrameShowsCurrentMeshes() const;

@@ -6,6 +6,7 @@
 #include "tools/defect/DefectManager.h"
 #include "tools/defect/MeshDefects.h"
 #include "tools/defect/MeshRepair.h"
+#include "view/ViewRenderSettingController.h"
 
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/CameraController.h>
@@ -94,6 +95,7 @@ void DefectTool::prepare()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_shown.clear();
     }
+    drawShown({});
     setCurrentDefect(0xffffffffu);
 }
 
@@ -235,8 +237,39 @@ Objects::DefectPtrList DefectTool::defectsAt(float x, float y) const
 
 void DefectTool::showDefects(const Objects::DefectIdList& ids)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_shown = ids;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_shown = ids;
+    }
+    drawShown(ids);
+}
+
+void DefectTool::drawShown(const Objects::DefectIdList& ids)
+{
+    static std::atomic<uint64_t> serials{0};
+    auto* settings = m_viewport != nullptr
+                         ? static_cast<ViewRenderSettingController*>(m_viewport->renderSettingController())
+                         : nullptr;
+    if (settings == nullptr)
+        return;
+    QvmScene* target = scene();
+    DefectManager* manager = ManagerOf(target);
+    auto highlight = std::make_shared<FaceHighlight>();
+    if (!ids.empty() && manager != nullptr && manager->listState() == IDefectManager::eListValid
+        && MainModelVersion(target, highlight->modelId, highlight->meshVersion)) {
+        std::map<uint32_t, std::vector<uint32_t>> byType;
+        for (uint32_t id : ids)
+            if (const Objects::DefectPtr defect = manager->defect(id))
+                byType[defect->type].insert(byType[defect->type].end(), defect->faces.begin(), defect->faces.end());
+        for (auto& [type, faces] : byType)
+            highlight->groups.push_back({highlightColor(type), std::move(faces)});
+    }
+    if (highlight->groups.empty()) {
+        settings->setFaceHighlight(nullptr);
+        return;
+    }
+    highlight->serial = ++serials;
+    settings->setFaceHighlight(std::move(highlight));
 }
 
 void DefectTool::setCurrentDefect(uint32_t id)

@@ -51,6 +51,9 @@ private:
     // The selection drawn in the current defect's colour, or in the colour it
     // had before one became current.
     void highlightCurrent(uint32_t id);
+    // Hands the shown defects' faces to the viewport's frames, each in the
+    // colour of its type; none while the list is not of the mesh as it is.
+    void drawShown(const Objects::DefectIdList& ids);
 
     Viewport* m_viewport;
     mutable std::mutex m_mutex;

@@ -46,7 +46,10 @@ constexpr size_t kGrain = 512;
 
 } // namespace
 
-void ClosestPointOnTriangleD(const double* p, const double* a, const double* b, const double* c, double* out)
+namespace {
+
+// The closest point of triangle abc to p; inline, for the search's inner loop.
+inline void ClosestPoint(const double* p, const double* a, const double* b, const double* c, double* out)
 {
     // Voronoi regions of the triangle's corners, edges and face, in turn.
     double ab[3], ac[3], ap[3];
@@ -99,6 +102,13 @@ void ClosestPointOnTriangleD(const double* p, const double* a, const double* b, 
     Mix(a, ab, ac, vb / sum, vc / sum, out);
 }
 
+} // namespace
+
+void ClosestPointOnTriangleD(const double* p, const double* a, const double* b, const double* c, double* out)
+{
+    ClosestPoint(p, a, b, c, out);
+}
+
 class ReferenceSurfacePrivate {
 public:
     ~ReferenceSurfacePrivate()
@@ -114,24 +124,44 @@ public:
     // or for a triangle without area).
     double distanceTo(uint32_t t, const double* p, double& facing) const
     {
-        const uint32_t* corner = indices + 3 * size_t(t);
+        double away[3];
+        const double distance = distanceTo(t, p, away);
+        facing = facingOf(t, away, distance);
+        return distance;
+    }
+
+    // The same without the facing, which a search needs only of the faces
+    // that come nearest; `away` is the way from the nearest point to p.
+    double distanceTo(uint32_t t, const double* p, double* away) const
+    {
         double a[3], b[3], c[3];
-        for (int k = 0; k < 3; ++k) {
-            a[k] = vertices[3 * size_t(corner[0]) + k];
-            b[k] = vertices[3 * size_t(corner[1]) + k];
-            c[k] = vertices[3 * size_t(corner[2]) + k];
-        }
-        double q[3], away[3];
-        ClosestPointOnTriangleD(p, a, b, c, q);
+        corners(t, a, b, c);
+        double q[3];
+        ClosestPoint(p, a, b, c, q);
         Sub(p, q, away);
-        const double distance = std::sqrt(Dot(away, away));
+        return std::sqrt(Dot(away, away));
+    }
+
+    double facingOf(uint32_t t, const double* away, double distance) const
+    {
+        double a[3], b[3], c[3];
+        corners(t, a, b, c);
         double ab[3], ac[3], n[3];
         Sub(b, a, ab);
         Sub(c, a, ac);
         Cross(ab, ac, n);
         const double area = std::sqrt(Dot(n, n));
-        facing = distance > 0.0 && area > 0.0 ? Dot(away, n) / (distance * area) : 0.0;
-        return distance;
+        return distance > 0.0 && area > 0.0 ? Dot(away, n) / (distance * area) : 0.0;
+    }
+
+    void corners(uint32_t t, double* a, double* b, double* c) const
+    {
+        const uint32_t* corner = indices + 3 * size_t(t);
+        for (int k = 0; k < 3; ++k) {
+            a[k] = vertices[3 * size_t(corner[0]) + k];
+            b[k] = vertices[3 * size_t(corner[1]) + k];
+            c[k] = vertices[3 * size_t(corner[2]) + k];
+        }
     }
 
     RTCScene scene = nullptr;
@@ -173,8 +203,11 @@ bool OnCandidate(RTCPointQueryFunctionArguments* args)
     const double reach = s->best + s->surface->tie + sphere[3];
     if (cx * cx + cy * cy + cz * cz > reach * reach)
         return false;
-    double facing = 0.0;
-    const double distance = s->surface->distanceTo(args->primID, s->p, facing);
+    double away[3];
+    const double distance = s->surface->distanceTo(args->primID, s->p, away);
+    if (distance > s->best + s->surface->tie)
+        return false;
+    const double facing = s->surface->facingOf(args->primID, away, distance);
     if (distance < s->best - s->surface->tie) {
         s->best = distance;
         s->facing = facing;

@@ -1,0 +1,187 @@
+// The steps the photo and the scan job share, as sequences of the service's
+// answers: each sequence ends both kinds of job the same way, with the same
+// code, the same retries and the same scenes left on the service.
+#include "FakeCloud.h"
+#include "FakeTask.h"
+
+#include <app_service/service/CachedPhotoSceneData.h>
+#include <app_service/service/CachedSceneData.h>
+#include <app_service/service/IUploadFileList.h>
+#include <app_service/service/PhotoToMeshTask.h>
+#include <app_service/service/ScanToMeshTask.h>
+#include <app_service/service/TaskManager.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using Kvl::Data::UploadFile;
+using Kvl::Services::MeshCreationTask;
+using Kvl::Tests::FakeCloud;
+using Kvl::Tests::WaitFor;
+
+namespace {
+
+enum class EKind { Photo, Scan };
+
+class ScanScene : public Kvl::Services::CachedSceneData, public Kvl::Data::IScanFileList {
+public:
+    QList<UploadFile> GetScanFiles() const override { return {{"/s/front.ply", "scan-1", true, true}}; }
+    UploadFile GetProjectFile() const override { return {"/s/room.qvp", "project-1", true, true}; }
+};
+
+// The job of that kind, and where the fake service puts its mesh.
+std::shared_ptr<Kvl::Data::ISceneData> Job(EKind kind, FakeCloud& cloud)
+{
+    auto parameters = QSharedPointer<MeshCreationTask::CreationParameters>::create();
+    parameters->name = "room";
+    parameters->folderId = "inputs";
+    cloud.meshName = "room.qvm";
+    if (kind == EKind::Scan) {
+        auto scene = std::make_shared<ScanScene>();
+        parameters->meshFolderId = "inputs";
+        cloud.meshFolder = "inputs";
+        scene->AttachCreationParams(parameters);
+        return scene;
+    }
+    auto scene = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
+    scene->SetTaskIndependentId("{0a0b0c0d-0000-4000-8000-000000000002}");
+    scene->AddUploadFile("/p/1.jpg", "id-1", false, true);
+    scene->AddUploadFile("/p/2.jpg", "id-2", false, true);
+    scene->AddUploadFile("/p/3.jpg", "id-3", false, true);
+    cloud.meshFolder = "inputs";
+    scene->AttachCreationParams(parameters);
+    return scene;
+}
+
+struct SEnd {
+    int result = -1;
+    bool failed = false;
+    int sceneRetries = 0; // pauses of the scene's retries
+    int scenesMade = 0;
+    int scenesLeft = 0; // on the service once the job ended
+    bool meshKnown = false;
+};
+
+SEnd RunJob(EKind kind, const std::function<void(FakeCloud&)>& script)
+{
+    auto cloud = std::make_shared<FakeCloud>();
+    const std::shared_ptr<Kvl::Data::ISceneData> scene = Job(kind, *cloud);
+    script(*cloud);
+    QSharedPointer<MeshCreationTask> task;
+    if (kind == EKind::Photo)
+        task = QSharedPointer<Kvl::Services::PhotoToMeshTask>::create(cloud, cloud);
+    else
+        task = QSharedPointer<Kvl::Services::ScanToMeshTask>::create(cloud, cloud);
+    task->SetSceneData(scene);
+    MeshCreationTask::Limits limits;
+    limits.maximumProgressPolls = 50;
+    limits.maximumMeshPolls = 20;
+    auto pauses = std::make_shared<std::vector<int>>();
+    const auto pause = [pauses](int ms) {
+        pauses->push_back(ms);
+        return true;
+    };
+    if (auto* photo = dynamic_cast<Kvl::Services::PhotoToMeshTask*>(task.data())) {
+        photo->SetLimits(limits);
+        photo->SetPauseFunction(pause);
+    } else if (auto* scan = dynamic_cast<Kvl::Services::ScanToMeshTask*>(task.data())) {
+        scan->SetLimits(limits);
+        scan->SetPauseFunction(pause);
+    }
+    Kvl::Services::TaskManager manager;
+    QFuture<QVariant> future = manager.RunTask(task);
+    EXPECT_TRUE(WaitFor([&] { return future.isFinished() && manager.GetRunningTaskCount() == 0; }, 20000));
+    QCoreApplication::processEvents();
+    SEnd end;
+    end.result = future.resultCount() > 0 ? future.resultAt(0).toInt() : -1;
+    end.failed = task->Failed();
+    end.sceneRetries = int(std::count(pauses->begin(), pauses->end(), limits.sceneRetryPauseMs));
+    end.scenesMade = cloud->scenesCreated;
+    end.scenesLeft = cloud->scenes.size();
+    end.meshKnown = !scene->GetCreationParams()->meshFileId.isEmpty();
+    return end;
+}
+
+using Answers = std::vector<std::pair<double, int>>;
+constexpr int kQueued = 4;
+constexpr int kProcessing = 5;
+constexpr int kDone = 2;
+constexpr int kError = 3;
+constexpr int kCanceled = 1;
+constexpr int kUnknown = 0;
+
+struct SSequence {
+    const char* name;
+    std::function<void(FakeCloud&)> script;
+    SEnd end;
+};
+
+TEST(MeshJobStepsTest, EachSequenceOfAnswersEndsPhotoAndScanJobsAlike)
+{
+    const auto progress = [](const Answers& answers) {
+        return [answers](FakeCloud& cloud) { cloud.progressScript = FakeCloud::Script(answers); };
+    };
+    const SSequence sequences[] = {
+        {"queued, processing, done",
+         progress({{0, kQueued}, {42.7, kProcessing}, {100, kDone}}),
+         {0, false, 0, 1, 1, true}},
+        {"the scene refused twice, then made",
+         [](FakeCloud& cloud) { cloud.createFailures = 2; },
+         {0, false, 2, 1, 1, true}},
+        {"the scene refused at every try",
+         [](FakeCloud& cloud) { cloud.createFailures = 1000; },
+         {261, true, 10, 0, 0, false}},
+        {"unknown states polled again, then done",
+         progress({{0, kUnknown}, {10, kUnknown}, {50, kProcessing}, {100, kDone}}),
+         {0, false, 0, 1, 1, true}},
+        {"an explicit error with its id",
+         [](FakeCloud& cloud) {
+             cloud.progressScript = FakeCloud::Script({{10, kProcessing}, {20, kError}});
+             cloud.errorIds = {5};
+         },
+         {5, true, 0, 1, 0, false}},
+        {"an error without an id", progress({{10, kError}}), {262, true, 0, 1, 0, false}},
+        {"cancelled on the service", progress({{30, kCanceled}}), {262, true, 0, 1, 0, false}},
+        {"error seven, the scene made again, then done",
+         [](FakeCloud& cloud) {
+             cloud.progressScript = FakeCloud::Script({{10, kError}});
+             cloud.errorIds = {7, 7};
+             auto polls = std::make_shared<int>(0);
+             cloud.onPoll = [&cloud, polls] {
+                 if (++*polls == 3)
+                     cloud.progressScript = FakeCloud::Script({{100, kDone}});
+             };
+         },
+         {0, false, 0, 3, 1, true}},
+        {"error seven four times",
+         [](FakeCloud& cloud) {
+             cloud.progressScript = FakeCloud::Script({{10, kError}});
+             cloud.errorIds = {7};
+         },
+         {7, true, 0, 4, 0, false}},
+        {"signed out before the job", [](FakeCloud& cloud) { cloud.loggedIn = false; }, {259, true, 0, 0, 0, false}},
+        {"the mesh never arrives",
+         [](FakeCloud& cloud) { cloud.meshNeverArrives = true; },
+         {261, true, 0, 1, 0, false}},
+    };
+    for (const SSequence& sequence : sequences) {
+        for (const EKind kind : {EKind::Photo, EKind::Scan}) {
+            const std::string name =
+                std::string(sequence.name) + (kind == EKind::Photo ? " (photo job)" : " (scan job)");
+            const SEnd end = RunJob(kind, sequence.script);
+            EXPECT_EQ(end.result, sequence.end.result) << name;
+            EXPECT_EQ(end.failed, sequence.end.failed) << name;
+            EXPECT_EQ(end.sceneRetries, sequence.end.sceneRetries) << name;
+            EXPECT_EQ(end.scenesMade, sequence.end.scenesMade) << name;
+            EXPECT_EQ(end.scenesLeft, sequence.end.scenesLeft) << name;
+            EXPECT_EQ(end.meshKnown, sequence.end.meshKnown) << name;
+        }
+    }
+}
+
+} // namespace
