@@ -12,12 +12,14 @@
 // decimater).
 //
 // mvx_ygs_decimation_bench [google benchmark options] [rings, 1000]; run it
-// from a Release build.
+// from a Release build. mvx_ygs_decimation_bench peer [noise, 0.02] runs the
+// comparison with MeshLab instead (see ComparePeer).
 
 #include "GraphicsBenchSupport.h"
 #include "tools/export/MeshDecimation.h"
 #include "tools/export/ModOptimalQuadricT.h"
 
+#include <Mavix/IO/Formats.h>
 #include <Mavix/IO/ModelData.h>
 
 #include <OpenMesh/Tools/Decimater/DecimaterT.hh>
@@ -25,11 +27,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <stdlib.h> // mkdtemp
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -621,10 +627,335 @@ bool Summarise(const RecordingReporter& reporter)
     return fast && close && asCloseTextured && stretched == 0 && turned == 0 && untexturedFast && asClose;
 }
 
+// The comparison with MeshLab's quadric edge collapse (its default settings:
+// quality threshold 0.3, optimal placement, no planar quadrics, boundaries
+// free) on a noisy sphere of about 200k faces in three layouts, each written
+// to a file, read back through the readers and decimated to 10 % by both:
+// untextured (PLY), a per-corner texture whose seam has its own coordinates
+// on either side (OBJ), and per-vertex coordinates that wrap around the
+// sphere with no vertex duplicated at the seam (PLY, as many scanners write).
+// Both results are measured by the same sampler, both ways. MeshLab is the
+// Debian package `meshlab`, whose meshlabserver runs a filter script headless
+// under xvfb-run; without it the comparison says so and gives our figures.
+namespace peer {
+
+constexpr int kSegments = 448; // and 224 rings: 448 x 222 x 2 + 2 x 448 = 199,808 faces
+constexpr int kRings = 224;
+float g_peerNoise = 0.02f; // of the radius, radial, at every vertex but the poles
+
+enum class ELayout { Untextured, PerCorner, PerVertexWrapping };
+
+const char* NameOf(ELayout layout)
+{
+    switch (layout) {
+    case ELayout::Untextured: return "untextured";
+    case ELayout::PerCorner: return "per-corner texture";
+    case ELayout::PerVertexWrapping: return "per-vertex wrapping texture";
+    }
+    return "";
+}
+
+struct Sphere {
+    std::vector<Vec3> points;
+    std::vector<OpenMesh::Vec2f> vertexUV;        // per vertex, u wrapping from 1 back to 0 at the seam
+    std::vector<std::array<uint32_t, 3>> faces;   // vertex indices
+    std::vector<std::array<uint32_t, 3>> corners; // per-corner coordinate indices into cornerUV
+    std::vector<OpenMesh::Vec2f> cornerUV;
+};
+
+// A unit sphere of rings of segments with single vertices at the poles,
+// each vertex but the poles moved along its radius by uniform noise.
+Sphere MakeSphere()
+{
+    Sphere s;
+    const auto add = [&s](const Vec3& p, const OpenMesh::Vec2f& uv) {
+        s.points.push_back(p);
+        s.vertexUV.push_back(uv);
+    };
+    add({0, 0, 1}, {0.5f, 0.0f});
+    for (int r = 1; r < kRings; ++r) {
+        const float theta = kPi * float(r) / float(kRings);
+        for (int g = 0; g < kSegments; ++g) {
+            const float phi = 2 * kPi * float(g) / float(kSegments);
+            const float rho = 1.0f + g_peerNoise * (2 * Unit(uint32_t(s.points.size()) * 7u + 3u) - 1);
+            add({rho * std::sin(theta) * std::cos(phi), rho * std::sin(theta) * std::sin(phi), rho * std::cos(theta)},
+                {float(g) / float(kSegments), float(r) / float(kRings)});
+        }
+    }
+    const uint32_t bottom = uint32_t(s.points.size());
+    add({0, 0, -1}, {0.5f, 1.0f});
+    const auto at = [](int ring, int g) { return uint32_t(1 + (ring - 1) * kSegments + (g % kSegments)); };
+    // Per corner: the grid's coordinates with the column at u = 1 of its own,
+    // and a coordinate per pole face at the middle of its column.
+    const auto grid = [](int ring, int g) { return uint32_t((ring - 1) * (kSegments + 1) + g); };
+    for (int r = 1; r < kRings; ++r)
+        for (int g = 0; g <= kSegments; ++g)
+            s.cornerUV.push_back({float(g) / float(kSegments), float(r) / float(kRings)});
+    const uint32_t poleUV = uint32_t(s.cornerUV.size());
+    for (int g = 0; g < kSegments; ++g) {
+        s.cornerUV.push_back({(float(g) + 0.5f) / float(kSegments), 0.0f});
+        s.cornerUV.push_back({(float(g) + 0.5f) / float(kSegments), 1.0f});
+    }
+    for (int g = 0; g < kSegments; ++g) {
+        s.faces.push_back({0, at(1, g), at(1, g + 1)});
+        s.corners.push_back({poleUV + 2 * uint32_t(g), grid(1, g), grid(1, g + 1)});
+        for (int r = 1; r + 1 < kRings; ++r) {
+            s.faces.push_back({at(r, g), at(r + 1, g), at(r + 1, g + 1)});
+            s.corners.push_back({grid(r, g), grid(r + 1, g), grid(r + 1, g + 1)});
+            s.faces.push_back({at(r, g), at(r + 1, g + 1), at(r, g + 1)});
+            s.corners.push_back({grid(r, g), grid(r + 1, g + 1), grid(r, g + 1)});
+        }
+        s.faces.push_back({at(kRings - 1, g), bottom, at(kRings - 1, g + 1)});
+        s.corners.push_back({grid(kRings - 1, g), poleUV + 2 * uint32_t(g) + 1, grid(kRings - 1, g + 1)});
+    }
+    return s;
+}
+
+bool WritePly(const Sphere& s, const std::string& path, bool withUVs)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    std::fprintf(file,
+                 "ply\nformat binary_little_endian 1.0\nelement vertex %zu\nproperty float x\nproperty float y\n"
+                 "property float z\n%selement face %zu\nproperty list uchar int vertex_indices\nend_header\n",
+                 s.points.size(), withUVs ? "property float s\nproperty float t\n" : "", s.faces.size());
+    for (size_t i = 0; i < s.points.size(); ++i) {
+        std::fwrite(s.points[i].data(), sizeof(float), 3, file);
+        if (withUVs) {
+            // The file's t runs up the picture, the sphere's from the north pole down.
+            const float uv[2] = {s.vertexUV[i][0], 1.0f - s.vertexUV[i][1]};
+            std::fwrite(uv, sizeof(float), 2, file);
+        }
+    }
+    for (const auto& face : s.faces) {
+        const unsigned char three = 3;
+        const int32_t corners[3] = {int32_t(face[0]), int32_t(face[1]), int32_t(face[2])};
+        std::fwrite(&three, 1, 1, file);
+        std::fwrite(corners, sizeof(int32_t), 3, file);
+    }
+    return std::fclose(file) == 0;
+}
+
+// The per-corner layout as a PLY, for MeshLab, whose OBJ reader of this
+// version stops on an assertion: per face its three corners' coordinates.
+bool WriteCornerPly(const Sphere& s, const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    std::fprintf(file,
+                 "ply\nformat binary_little_endian 1.0\nelement vertex %zu\nproperty float x\nproperty float y\n"
+                 "property float z\nelement face %zu\nproperty list uchar int vertex_indices\n"
+                 "property list uchar float texcoord\nend_header\n",
+                 s.points.size(), s.faces.size());
+    for (const Vec3& p : s.points)
+        std::fwrite(p.data(), sizeof(float), 3, file);
+    for (size_t f = 0; f < s.faces.size(); ++f) {
+        const unsigned char three = 3, six = 6;
+        const int32_t corners[3] = {int32_t(s.faces[f][0]), int32_t(s.faces[f][1]), int32_t(s.faces[f][2])};
+        float uv[6];
+        for (size_t k = 0; k < 3; ++k) {
+            uv[2 * k] = s.cornerUV[s.corners[f][k]][0];
+            uv[2 * k + 1] = 1.0f - s.cornerUV[s.corners[f][k]][1];
+        }
+        std::fwrite(&three, 1, 1, file);
+        std::fwrite(corners, sizeof(int32_t), 3, file);
+        std::fwrite(&six, 1, 1, file);
+        std::fwrite(uv, sizeof(float), 6, file);
+    }
+    return std::fclose(file) == 0;
+}
+
+bool WriteObj(const Sphere& s, const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "w");
+    if (!file)
+        return false;
+    for (const Vec3& p : s.points)
+        std::fprintf(file, "v %.7g %.7g %.7g\n", double(p[0]), double(p[1]), double(p[2]));
+    for (const auto& uv : s.cornerUV)
+        std::fprintf(file, "vt %.7g %.7g\n", double(uv[0]), double(1.0f - uv[1]));
+    for (size_t f = 0; f < s.faces.size(); ++f)
+        std::fprintf(file, "f %u/%u %u/%u %u/%u\n", s.faces[f][0] + 1, s.corners[f][0] + 1, s.faces[f][1] + 1,
+                     s.corners[f][1] + 1, s.faces[f][2] + 1, s.corners[f][2] + 1);
+    return std::fclose(file) == 0;
+}
+
+bool Read(const std::string& path, ModelData& data)
+{
+    std::string error;
+    if (Mavix::IO::Formats::readMesh(std::wstring(path.begin(), path.end()), data, Mavix::IO::Formats::ReadOptions{},
+                                     error))
+        return true;
+    std::printf("%s: not read: %s\n", path.c_str(), error.c_str());
+    return false;
+}
+
+double Seconds(const std::chrono::steady_clock::time_point& since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// MeshLab's quadric edge collapse with its default settings, to a face count.
+std::string FilterScript(size_t faces)
+{
+    return "<!DOCTYPE FilterScript>\n<FilterScript>\n"
+           " <filter name=\"Simplification: Quadric Edge Collapse Decimation\">\n"
+           "  <Param type=\"RichInt\" value=\""
+           + std::to_string(faces)
+           + "\" name=\"TargetFaceNum\"/>\n"
+             "  <Param type=\"RichFloat\" value=\"0\" name=\"TargetPerc\"/>\n"
+             "  <Param type=\"RichFloat\" value=\"0.3\" name=\"QualityThr\"/>\n"
+             "  <Param type=\"RichBool\" value=\"false\" name=\"PreserveBoundary\"/>\n"
+             "  <Param type=\"RichFloat\" value=\"1\" name=\"BoundaryWeight\"/>\n"
+             "  <Param type=\"RichBool\" value=\"false\" name=\"PreserveNormal\"/>\n"
+             "  <Param type=\"RichBool\" value=\"false\" name=\"PreserveTopology\"/>\n"
+             "  <Param type=\"RichBool\" value=\"true\" name=\"OptimalPlacement\"/>\n"
+             "  <Param type=\"RichBool\" value=\"false\" name=\"PlanarQuadric\"/>\n"
+             "  <Param type=\"RichFloat\" value=\"0.001\" name=\"PlanarWeight\"/>\n"
+             "  <Param type=\"RichBool\" value=\"false\" name=\"QualityWeight\"/>\n"
+             "  <Param type=\"RichBool\" value=\"true\" name=\"AutoClean\"/>\n"
+             "  <Param type=\"RichBool\" value=\"false\" name=\"Selected\"/>\n"
+             " </filter>\n</FilterScript>\n";
+}
+
+bool HasMeshLab()
+{
+    return std::system("command -v meshlabserver >/dev/null 2>&1 && command -v xvfb-run >/dev/null 2>&1") == 0;
+}
+
+// Runs meshlabserver on `in` with `script` (empty: load and save only) and
+// returns its wall time, or a negative number when it failed.
+double RunMeshLab(const std::string& folder, const std::string& in, const std::string& out, const std::string& script)
+{
+    std::string command = "xvfb-run -a meshlabserver -i '" + in + "' -o '" + out + "'";
+    if (!script.empty()) {
+        const std::string path = folder + "/quadric.mlx";
+        FILE* file = std::fopen(path.c_str(), "w");
+        if (!file)
+            return -1;
+        std::fputs(script.c_str(), file);
+        std::fclose(file);
+        command += " -s '" + path + "'";
+    }
+    command += " >'" + folder + "/meshlab.log' 2>&1";
+    const auto start = std::chrono::steady_clock::now();
+    const int status = std::system(command.c_str());
+    return status == 0 ? Seconds(start) : -1;
+}
+
+struct Figures {
+    Hausdorff distance;
+    double seconds = 0;
+    size_t faces = 0;
+};
+
+bool ComparePeer()
+{
+    const Sphere sphere = MakeSphere();
+    char folderTemplate[] = "/tmp/kvl-decimation-peer-XXXXXX";
+    const char* made = mkdtemp(folderTemplate);
+    if (!made) {
+        std::printf("peer comparison: no temporary folder\n");
+        return false;
+    }
+    const std::string folder = made;
+    const bool meshlab = HasMeshLab();
+    if (!meshlab)
+        std::printf("meshlabserver or xvfb-run not found (apt-get install meshlab xvfb): MeshLab's figures are not "
+                    "measured, ours are given alone\n");
+    const size_t target = Mavix::Graphics::decimationTargetFaces(sphere.faces.size(), kReduction);
+    std::printf("noisy sphere of %zu faces (radius 1, noise %.0f %%) to %zu faces; files in %s\n", sphere.faces.size(),
+                double(g_peerNoise * 100), target, folder.c_str());
+    bool all = true;
+    for (const ELayout layout : {ELayout::Untextured, ELayout::PerCorner, ELayout::PerVertexWrapping}) {
+        const std::string in = folder
+                               + (layout == ELayout::Untextured  ? "/untextured.ply"
+                                  : layout == ELayout::PerCorner ? "/per-corner.obj"
+                                                                 : "/per-vertex.ply");
+        const bool written = layout == ELayout::PerCorner ? WriteObj(sphere, in)
+                                                          : WritePly(sphere, in, layout == ELayout::PerVertexWrapping);
+        ModelData original;
+        if (!written || !Read(in, original)) {
+            all = false;
+            continue;
+        }
+        const TriangleGrid originalGrid(original.mesh);
+        Figures ours;
+        ours.seconds = 1e30;
+        std::unique_ptr<ModelData> result;
+        for (int run = 0; run < 3; ++run) {
+            auto data = std::make_unique<ModelData>(original);
+            const auto start = std::chrono::steady_clock::now();
+            const bool ok = Mavix::Graphics::decimateMesh(*data, kReduction, Mavix::Graphics::DecimationOptions{}).ok;
+            ours.seconds = std::min(ours.seconds, Seconds(start));
+            if (!ok) {
+                std::printf("%s: our decimation failed\n", NameOf(layout));
+                return false;
+            }
+            result = std::move(data);
+        }
+        ours.faces = result->mesh.n_faces();
+        ours.distance = Measure(original.mesh, originalGrid, result->mesh);
+        std::printf("%-28s ours:    max %.5f mean %.6f, %zu faces, %.0f ms%s\n", NameOf(layout), ours.distance.max,
+                    ours.distance.mean, ours.faces, ours.seconds * 1e3,
+                    original.hasUVs == result->hasUVs ? "" : " (texture lost)");
+        if (!meshlab)
+            continue;
+        // The same layout in a PLY for MeshLab's reader.
+        const std::string theirIn = layout == ELayout::PerCorner ? folder + "/per-corner.ply" : in;
+        if (layout == ELayout::PerCorner && !WriteCornerPly(sphere, theirIn)) {
+            all = false;
+            continue;
+        }
+        const std::string out = folder + "/meshlab-" + std::to_string(int(layout)) + ".ply";
+        // The filter's own time: the run less one that only loads and saves,
+        // each the quicker of two, as ours is the quickest of three.
+        double full = 1e30, io = 1e30;
+        for (int run = 0; run < 2 && full >= 0 && io >= 0; ++run) {
+            full = std::min(full, RunMeshLab(folder, theirIn, out, FilterScript(target)));
+            io = std::min(io, RunMeshLab(folder, theirIn, folder + "/meshlab-io.ply", ""));
+        }
+        ModelData theirs;
+        if (full < 0 || io < 0 || !Read(out, theirs)) {
+            std::printf("%-28s MeshLab: failed, see %s/meshlab.log\n", NameOf(layout), folder.c_str());
+            all = false;
+            continue;
+        }
+        Figures peer;
+        peer.seconds = std::max(1e-3, full - io);
+        peer.faces = theirs.mesh.n_faces();
+        peer.distance = Measure(original.mesh, originalGrid, theirs.mesh);
+        const bool mean = ours.distance.mean <= peer.distance.mean;
+        const bool max = ours.distance.max <= peer.distance.max;
+        const double speed = peer.seconds / ours.seconds;
+        const bool fast = speed >= kSpeedTarget;
+        std::printf("%-28s MeshLab: max %.5f mean %.6f, %zu faces, %.0f ms (%.0f ms with its load and save)\n", "",
+                    peer.distance.max, peer.distance.mean, peer.faces, peer.seconds * 1e3, full * 1e3);
+        std::printf("%-28s mean no larger %s, max no larger %s, %.1f x faster (target %.0f x) %s\n", "",
+                    mean ? "holds" : "MISSED", max ? "holds" : "MISSED", speed, kSpeedTarget,
+                    fast ? "holds" : "MISSED");
+        all = all && mean && max && fast;
+    }
+    // The meshes are large; a failed run keeps them, and MeshLab's log, to look at.
+    if (all)
+        std::printf("%s", std::system(("rm -rf '" + folder + "'").c_str()) == 0 ? "" : "the meshes' folder stays\n");
+    return all;
+}
+
+} // namespace peer
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // "peer": the comparison with MeshLab alone.
+    if (argc > 1 && std::string(argv[1]) == "peer") {
+        if (argc > 2)
+            peer::g_peerNoise = std::clamp(float(std::atof(argv[2])), 0.0f, 0.2f);
+        return peer::ComparePeer() ? 0 : 1;
+    }
     benchmark::Initialize(&argc, argv);
     if (argc > 1)
         g_rings = std::clamp(std::atoi(argv[1]), 16, 4000);

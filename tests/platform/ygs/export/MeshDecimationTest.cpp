@@ -3,6 +3,9 @@
 #include "TestMeshes.h"
 #include "tools/export/ManifoldFaces.h"
 #include "tools/export/ModOptimalQuadricT.h"
+#include "tools/export/ModUVSeamT.h"
+
+#include <Mavix/IO/Formats.h>
 
 #include <OpenMesh/Tools/Decimater/DecimaterT.hh>
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 using Mavix::Graphics::decimateMesh;
@@ -672,6 +676,61 @@ TEST(Decimation, ATexturedScanIsAsCloseToTheOriginalAsAnOptimalPlacementCollapse
     EXPECT_EQ(turned, 0u);
     EXPECT_EQ(acrossCharts, 0u);
     EXPECT_LT(farthest, nearby) << "a corner's coordinate names a point away from it";
+}
+
+// A scan whose texture coordinates are given per vertex and wrap around it,
+// as many scanners write them: the picture's right edge continues at its
+// left one with no vertex doubled there, so one strip of faces reaches
+// across the whole texture. Those faces show the picture smeared whichever
+// way they turn; they are no folds. None of the scan's faces counts as
+// turned over in the texture, and the decimation, keeping the texture,
+// moves the surface no farther from the original, on average and at its
+// worst, than a collapse that ignores the texture and places every vertex
+// where its quadric is least; the strip across the wrap stays one strip.
+TEST(Decimation, CoordinatesThatWrapAroundTheScanAreNoFolds)
+{
+    using Mesh = Mavix::IO::QvmTriMesh;
+    ModelData original;
+    std::string error;
+    ASSERT_TRUE(Mavix::IO::Formats::readMesh(L"" KVL_TEST_DATA_DIR "/meshes/wrapping_uv_sphere.ply", original,
+                                             Mavix::IO::Formats::ReadOptions{}, error))
+        << error;
+    ASSERT_TRUE(original.hasUVs);
+    ASSERT_EQ(int(original.mesh.n_vertices()) - int(original.mesh.n_edges()) + int(original.mesh.n_faces()), 2);
+    const auto acrossTheWrap = [](const Mesh& mesh) {
+        size_t across = 0;
+        for (auto face : mesh.faces()) {
+            float lo = 2, hi = -2;
+            for (auto h : mesh.fh_range(face)) {
+                lo = std::min(lo, mesh.texcoord2D(h)[0]);
+                hi = std::max(hi, mesh.texcoord2D(h)[0]);
+            }
+            across += hi - lo > 0.5f ? 1 : 0;
+        }
+        return across;
+    };
+    ASSERT_EQ(acrossTheWrap(original.mesh), 2u * 22u + 2u) << "one column of the 48 x 24 sphere crosses the wrap";
+    {
+        Mesh mesh = original.mesh;
+        Mavix::Graphics::ModUVSeamT<Mesh> seams(mesh);
+        size_t turned = 0;
+        for (auto face : mesh.faces())
+            turned += seams.isTurnedInTexture(face) ? 1 : 0;
+        EXPECT_EQ(turned, 0u) << "faces across the wrap, or beside it, taken for folds";
+    }
+
+    ModelData ours = original;
+    ASSERT_TRUE(decimateMesh(ours, 0.9f, DecimationOptions{}).ok);
+    ASSERT_TRUE(ours.hasUVs);
+    ModelData untextured = original;
+    Mavix::Graphics::dropTextures(untextured);
+    const ModelData best = optimalPlacementCollapse(untextured, ours.mesh.n_faces());
+    ASSERT_EQ(best.mesh.n_faces(), ours.mesh.n_faces());
+    const Distance placed = surfaceDistance(original.mesh, ours.mesh);
+    const Distance greedy = surfaceDistance(original.mesh, best.mesh);
+    EXPECT_LE(placed.mean, greedy.mean);
+    EXPECT_LE(placed.max, greedy.max);
+    EXPECT_GT(acrossTheWrap(ours.mesh), 0u);
 }
 
 // The ring of vertices about a pole, where every face gives the pole its own

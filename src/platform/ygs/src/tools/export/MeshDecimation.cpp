@@ -95,17 +95,23 @@ private:
 // simplifier's passes of independent collapses or the greedy collapses left:
 // an edge of each collapses where the modules allow it (the one of least
 // error), seams sliding for it. The faces about a fold lean far, so the
-// collapse may turn them further than a greedy one may. Returns how many
-// faces went.
-size_t collapseFolds(Mesh& mesh, ModOptimalQuadricT<Mesh>& quadric, ModUVSeamT<Mesh>& seams, bool inSpace)
+// collapse may turn them further than a greedy one may; but no collapse
+// here costs more than `maxError`, the largest the greedy collapses took,
+// so that clearing a fold never moves the surface farther than the
+// decimation itself did, and no more than `budget` faces go. Returns how
+// many faces went.
+size_t collapseFolds(Mesh& mesh, ModOptimalQuadricT<Mesh>& quadric, ModUVSeamT<Mesh>& seams, bool inSpace,
+                     double maxError, size_t budget)
 {
     using CollapseInfo = ModOptimalQuadricT<Mesh>::CollapseInfo;
     quadric.set_max_normal_deviation(kFoldNormalDeviationDegrees);
     quadric.set_turned_faces_may_turn(true);
     size_t collapsed = 0;
-    for (int pass = 0; pass < 3; ++pass) {
+    for (int pass = 0; pass < 3 && collapsed + 2 <= budget; ++pass) {
         size_t before = collapsed;
         for (auto face : mesh.faces()) {
+            if (collapsed + 2 > budget)
+                break;
             if (mesh.status(face).deleted())
                 continue;
             if (!(inSpace && quadric.isTurned(face)) && !seams.isTurnedInTexture(face))
@@ -122,7 +128,8 @@ size_t collapseFolds(Mesh& mesh, ModOptimalQuadricT<Mesh>& quadric, ModUVSeamT<M
                     if (seams.collapse_priority(ci) == ModUVSeamT<Mesh>::ILLEGAL_COLLAPSE)
                         continue;
                     const float error = quadric.collapse_priority(ci);
-                    if (error != ModOptimalQuadricT<Mesh>::ILLEGAL_COLLAPSE && error < least) {
+                    if (error != ModOptimalQuadricT<Mesh>::ILLEGAL_COLLAPSE && double(error) <= maxError
+                        && error < least) {
                         least = error;
                         best = h;
                     }
@@ -178,6 +185,13 @@ void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, std::ve
             [&module](Mesh::VertexHandle v) { return module.isOnSeam(v) && !module.hasOneCoordinate(v); });
         placing.set_slides([&module](const auto& ci) { return module.slidesAlongSeam(ci); });
         module.set_placement([&placing](const auto& ci) { return placing.placeOf(ci); });
+        // A junction is never removed, and locked the decimater rejects its
+        // collapses without weighing them: at a pole of a few hundred faces
+        // every collapse beside it would otherwise weigh them all again.
+        for (auto v : mesh.vertices()) {
+            if (module.isJunction(v))
+                mesh.status(v).set_locked(true);
+        }
     }
     CancelObserver observer(cancelled);
     if (cancelled)
@@ -186,17 +200,31 @@ void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, std::ve
     if (!keepSeams) {
         decimater.decimate_to_faces(0, targetFaces);
     } else {
-        // The decimater counts the faces that collapses outside it deleted
-        // as still there.
-        collapseFolds(mesh, decimater.module(quadric), decimater.module(seams), true);
-        // The greedy collapses leave a few texture triangles turned over or
-        // without area where a fold's neighbours stopped them; they go
-        // before the last few collapses.
-        const size_t slack = std::max<size_t>(16, targetFaces / 1000);
+        // The greedy collapses stop a little above the target and leave a
+        // few faces folded over, in space or in the texture, where a fold's
+        // neighbours stopped them. Those go by collapses within the error
+        // the greedy ones took and the faces left above the target; the
+        // greedy collapses finish only what the folds left, since each run
+        // of them weighs every edge afresh. The decimater counts the faces
+        // that collapses outside it deleted as still there.
+        const size_t slack = std::max<size_t>(16, targetFaces / 500);
+        const size_t before = mesh.n_faces();
+        collapseFolds(mesh, decimater.module(quadric), decimater.module(seams), false,
+                      std::numeric_limits<double>::max(),
+                      before > targetFaces + slack ? before - targetFaces - slack : 0);
         decimater.decimate_to_faces(0, targetFaces + slack + deletedFaces(mesh));
         if (!(cancelled && cancelled())) {
-            collapseFolds(mesh, decimater.module(quadric), decimater.module(seams), false);
-            decimater.decimate_to_faces(0, targetFaces + deletedFaces(mesh));
+            // Folds in the texture first: on a noisy scan many faces point
+            // against their neighbours by the noise alone, and they must not
+            // take up the faces the texture's folds need.
+            const double bound = decimater.module(quadric).largestError();
+            for (const bool inSpace : {false, true}) {
+                const size_t left = mesh.n_faces() - deletedFaces(mesh);
+                collapseFolds(mesh, decimater.module(quadric), decimater.module(seams), inSpace, bound,
+                              left > targetFaces ? left - targetFaces : 0);
+            }
+            if (mesh.n_faces() - deletedFaces(mesh) > targetFaces)
+                decimater.decimate_to_faces(0, targetFaces + deletedFaces(mesh));
         }
     }
     if (cancelled && cancelled())

@@ -100,7 +100,14 @@ public:
 
     // The place is found while both vertices are still there, and taken
     // once the collapse is done.
-    void preprocess_collapse(const CollapseInfo& ci) override { (void)placement(ci, m_pending); }
+    void preprocess_collapse(const CollapseInfo& ci) override
+    {
+        m_largestError = std::max(m_largestError, placement(ci, m_pending));
+    }
+
+    // The largest error of the collapses done so far: what the quadric has
+    // let the surface move by, which no later clean-up may go beyond.
+    double largestError() const { return m_largestError; }
 
     // Where a collapse would put the kept vertex.
     Point placeOf(const CollapseInfo& ci) const
@@ -385,6 +392,7 @@ private:
     std::function<bool(const CollapseInfo&)> m_slides;
     std::vector<Quadric> m_initial;
     Point m_pending; // the kept vertex's place in the collapse under way
+    double m_largestError = 0.0;
 };
 
 } // namespace Mavix::Graphics

@@ -24,6 +24,13 @@ namespace Mavix::Graphics {
 // that side's copy of the edge. A collapse that would turn a texture triangle
 // over or leave it without area is refused, unless the triangle was so
 // already. Mesh boundaries and changes of texture count as seams.
+//
+// Coordinates given per vertex that wrap around the model (the picture's
+// right edge continuing at its left one, with no vertex doubled there) make
+// a strip of faces that reach across the whole texture. Such a face shows
+// the picture smeared however it is turned: it is no fold, and its
+// orientation in the texture says nothing. An edge across the wrap is not
+// collapsed, so no face beside the strip joins it.
 template<class MeshT>
 class ModUVSeamT : public OpenMesh::Decimater::ModBaseT<MeshT> {
 public:
@@ -43,6 +50,8 @@ public:
 
     float collapse_priority(const CollapseInfo& ci) override
     {
+        if (wrapsAcross(ci))
+            return Base::ILLEGAL_COLLAPSE;
         const int degree = seamDegree(ci.v0);
         const bool slides = degree == 2 && isSeam(m_mesh.edge_handle(ci.v0v1));
         if (degree != 0 && !slides && !endsSeamInsideChart(ci, degree))
@@ -121,6 +130,11 @@ public:
     // ends at a vertex.
     bool isOnSeam(typename MeshT::VertexHandle v) const { return seamDegree(v) > 0; }
 
+    // Whether three or more seams meet at v, or end there, as at a pole
+    // whose faces each give it their own coordinate: no collapse ever
+    // removes such a vertex.
+    bool isJunction(typename MeshT::VertexHandle v) const { return seamDegree(v) > 2; }
+
     // Whether every corner at v has the same coordinate on the same texture
     // and v lies on no boundary: its place is shown by one point of one
     // chart, even where seams end at it.
@@ -144,11 +158,13 @@ public:
     // as it is.
     bool isTurnedInTexture(FaceHandle face) const
     {
+        if (wraps(face))
+            return false;
         const double own = textureArea(face, typename MeshT::VertexHandle(), TexCoord(0, 0));
         double beside = 0.0;
         for (auto h : m_mesh.fh_range(face)) {
             const HalfedgeHandle across = m_mesh.opposite_halfedge_handle(h);
-            if (!m_mesh.is_boundary(across) && !isSeam(m_mesh.edge_handle(h)))
+            if (!m_mesh.is_boundary(across) && !isSeam(m_mesh.edge_handle(h)) && !wraps(m_mesh.face_handle(across)))
                 beside += textureArea(m_mesh.face_handle(across), typename MeshT::VertexHandle(), TexCoord(0, 0));
         }
         if (beside == 0.0)
@@ -221,6 +237,38 @@ private:
         slide.fromRight = m_mesh.texcoord2D(m_mesh.prev_halfedge_handle(ci.v1v0));
         slide.toRight = along(slide.fromRight, m_mesh.texcoord2D(ci.v1v0), t);
         return slide;
+    }
+
+    // Whether two coordinates lie more than half the picture apart, in u or
+    // in v: the corners of a face across a wrap.
+    static bool farApart(const TexCoord& a, const TexCoord& b)
+    {
+        return std::abs(a[0] - b[0]) > kWrapSpan || std::abs(a[1] - b[1]) > kWrapSpan;
+    }
+
+    // Whether a face's texture triangle reaches across the wrap, with its
+    // corner at `moved` taking `uv`.
+    bool wraps(FaceHandle face, typename MeshT::VertexHandle moved, const TexCoord& uv) const
+    {
+        TexCoord corners[3];
+        int k = 0;
+        for (auto h : m_mesh.fh_range(face)) {
+            corners[k] = m_mesh.to_vertex_handle(h) == moved ? uv : m_mesh.texcoord2D(h);
+            if (++k == 3)
+                break;
+        }
+        return farApart(corners[0], corners[1]) || farApart(corners[1], corners[2]) || farApart(corners[0], corners[2]);
+    }
+    bool wraps(FaceHandle face) const { return wraps(face, typename MeshT::VertexHandle(), TexCoord(0, 0)); }
+
+    // Whether the collapsed edge reaches across the wrap on either side.
+    bool wrapsAcross(const CollapseInfo& ci) const
+    {
+        if (ci.fl.is_valid()
+            && farApart(m_mesh.texcoord2D(ci.v0v1), m_mesh.texcoord2D(m_mesh.prev_halfedge_handle(ci.v0v1))))
+            return true;
+        return ci.fr.is_valid()
+               && farApart(m_mesh.texcoord2D(ci.v1v0), m_mesh.texcoord2D(m_mesh.prev_halfedge_handle(ci.v1v0)));
     }
 
     static TexCoord along(const TexCoord& from, const TexCoord& to, double t)
@@ -333,6 +381,10 @@ private:
     // collapses that take such faces away change those about them too.
     bool keepsOrientation(FaceHandle face, typename MeshT::VertexHandle moved, const TexCoord& uv) const
     {
+        if (wraps(face))
+            return true;
+        if (wraps(face, moved, uv))
+            return false;
         const double own = textureArea(face, moved, cornerUV(face, moved));
         const double after = textureArea(face, moved, uv);
         return (own > 0.0 ? after > 0.0 : own < 0.0 ? after < 0.0 : true) || isTurnedInTexture(face);
@@ -388,6 +440,9 @@ private:
         m_handedAcross = m_mesh.next_halfedge_handle(ci.v0v1);
         m_handedAcrossUV = m_mesh.texcoord2D(across);
     }
+
+    // More than half the picture: no face of a chart spans so much.
+    static constexpr float kWrapSpan = 0.5f;
 
     MeshT& m_mesh;
     std::function<Point(const CollapseInfo&)> m_placement;
