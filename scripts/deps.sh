@@ -52,8 +52,9 @@ PACKAGES=(
   fonts-lato fonts-liberation2 fonts-crosextra-carlito fonts-open-sans
   # tests and benchmarks; xvfb-run needs xauth, which xvfb only recommends
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-  # the peer the decimation benchmark measures against (meshlabserver)
-  meshlab
+  # the peers the benchmarks measure against: meshlabserver (decimation,
+  # topology measures), CloudCompare (PLY open, distances), assimp (STL, OBJ)
+  meshlab cloudcompare assimp-utils
   # what the tests run beyond the above: python3 closes the installed
   # program's window, unzip checks the archives the zip writer writes
   python3 unzip
