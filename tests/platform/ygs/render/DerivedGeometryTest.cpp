@@ -149,6 +149,9 @@ TEST(DerivedGeometryTest, ACancelledOcclusionStopsAndStartsAfreshWhenAskedAgain)
     EXPECT_TRUE(WaitFor([&] { return DerivedGeometry::instance().occlusionFor(holder) != nullptr; }, kStopBoundMs * 3));
     holder.reset();
     DerivedGeometry::instance().sweep();
+    // The job that published the occlusion ends a moment after it; the next
+    // test starts with none.
+    EXPECT_TRUE(WaitFor([] { return DerivedGeometry::liveJobs() == 0; }, kStopBoundMs));
 }
 
 namespace {
