@@ -7,7 +7,8 @@
 #   clean_root.sh run   <root> <cmd...>   runs the command as root inside it, in a PID
 #                                         namespace of its own (its /proc shows only its
 #                                         processes), with /sys, /dev/pts and /dev/shm mounted and
-#                                         the cache's downloaded packages shared, and unmounts them again
+#                                         the cache's downloaded packages shared, and unmounts them again;
+#                                         77 where no such namespace can be made
 #   clean_root.sh remove <root>           removes a copy (never crossing into a mount)
 #   clean_root.sh reach                   whether the Debian mirror answers (77 when not)
 #
@@ -111,6 +112,12 @@ run_in_root() {
   [ -f "$root/.kvl-clean-root-cache" ] || fail "$root is no root made by clean_root.sh fresh"
   local cache
   cache=$(cat "$root/.kvl-clean-root-cache")
+  # Inside another root (a chroot whose / is no mount point) no mount
+  # namespace can be made; the root is then not entered at all.
+  if ! unshare --pid --fork --kill-child --mount-proc="$root/proc" true 2>/dev/null; then
+    echo "clean_root.sh: no PID and mount namespace can be made here (inside another root?); $root is not entered" >&2
+    exit 77
+  fi
   local mounted=()
   unmount_all() {
     local index

@@ -53,7 +53,16 @@ in_root() { bash "$here/clean_root.sh" run "$root" "$@"; }
 
 # apt resolves what the package depends on; man-db to read the page, Xvfb
 # for a display.
-if ! in_root apt-get update -qq >"$work/apt.log" 2>&1; then
+set +e
+in_root apt-get update -qq >"$work/apt.log" 2>&1
+status=$?
+set -e
+if [ "$status" -eq 77 ]; then
+  tail -n 5 "$work/apt.log"
+  echo "SKIP: the clean root cannot be entered here (see above)"
+  exit 77
+fi
+if [ "$status" -ne 0 ]; then
   tail -n 20 "$work/apt.log"
   # A root from the cache still needs the mirror for the dependencies.
   if ! bash "$here/clean_root.sh" reach; then
