@@ -48,8 +48,9 @@ PACKAGES=(
   libqt5networkauth5-dev qt5keychain-dev
   # the stored-login tests: a private session bus and secrets daemon
   dbus gnome-keyring
-  # fonts the styles name
-  fonts-lato fonts-liberation2 fonts-crosextra-carlito fonts-open-sans
+  # fonts the styles name, and the sans serif the 3D view's labels fall back
+  # to (a minimal system has none, and its labels' size would follow whatever is there)
+  fonts-lato fonts-liberation2 fonts-crosextra-carlito fonts-open-sans fonts-dejavu-core
   # tests and benchmarks; xvfb-run needs xauth, which xvfb only recommends
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   # the peers the benchmarks measure against: meshlabserver (decimation,
