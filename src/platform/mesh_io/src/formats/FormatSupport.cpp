@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <charconv>
+#include <utility>
 
 namespace Mavix::IO::Formats {
 
@@ -89,6 +90,29 @@ bool readWholeFile(const std::wstring& path, std::string& bytes, std::string& er
         done += chunk;
     }
     return true;
+}
+
+bool parseMappedFile(const std::wstring& path, const MappedParse& parse,
+                     const std::function<bool(std::string&& bytes)>& parseOwned, std::string& error)
+{
+    QFile file(QString::fromStdWString(path));
+    uchar* mapped = nullptr;
+    if (file.open(QIODevice::ReadOnly) && file.size() > 0)
+        mapped = file.map(0, file.size(), QFileDevice::MapPrivateOption);
+    if (mapped == nullptr) {
+        std::string bytes;
+        if (!readWholeFile(path, bytes, error))
+            return false;
+        return parseOwned(std::move(bytes));
+    }
+    const std::string_view bytes(reinterpret_cast<const char*>(mapped), size_t(file.size()));
+    const auto unmap = [&file, &mapped] {
+        if (mapped)
+            file.unmap(std::exchange(mapped, nullptr));
+    };
+    const bool ok = parse(bytes, unmap);
+    unmap();
+    return ok;
 }
 
 bool writeAllTo(QSaveFile& file, const char* data, size_t size)

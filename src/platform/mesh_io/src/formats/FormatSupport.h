@@ -31,6 +31,15 @@ bool fileExists(const std::wstring& path);
 
 // Reads the whole file in one go; false with a message naming the file.
 bool readWholeFile(const std::wstring& path, std::string& bytes, std::string& error);
+
+// A parse of a file's bytes as a private mapping: `unmap` gives the mapping
+// back once the parse is done with the text (it may be called more than once).
+using MappedParse = std::function<bool(std::string_view bytes, const std::function<void()>& unmap)>;
+// Parses the file through a private mapping where one can be had; where none
+// can (an empty file, a file system without mappings), the whole file is read
+// and handed to `parseOwned`, so that the reading names the problem.
+bool parseMappedFile(const std::wstring& path, const MappedParse& parse,
+                     const std::function<bool(std::string&& bytes)>& parseOwned, std::string& error);
 // Writes to a temporary file next to `path` and renames it over `path`, so a
 // failure leaves an existing file untouched and no partial file behind.
 bool writeFileAtomically(const std::wstring& path, const char* data, size_t size, std::string& error);

@@ -925,25 +925,12 @@ bool ObjReader::read(std::string&& bytes, const std::wstring& path, ModelData& o
 
 bool ObjReader::readFile(const std::wstring& path, ModelData& out, std::string& error) const
 {
-    QFile file(QString::fromStdWString(path));
-    uchar* mapped = nullptr;
-    if (file.open(QIODevice::ReadOnly) && file.size() > 0)
-        mapped = file.map(0, file.size(), QFileDevice::MapPrivateOption);
-    if (mapped == nullptr) {
-        // Nothing to map, or no mapping to be had: the reading names the problem.
-        std::string bytes;
-        if (!readWholeFile(path, bytes, error))
-            return false;
-        return read(std::move(bytes), path, out, error);
-    }
-    const std::string_view text(reinterpret_cast<const char*>(mapped), size_t(file.size()));
-    const auto unmap = [&file, &mapped] {
-        if (mapped)
-            file.unmap(std::exchange(mapped, nullptr));
-    };
-    const bool ok = readText(text, eMappedText, unmap, path, out, error);
-    unmap();
-    return ok;
+    return parseMappedFile(
+        path,
+        [&](std::string_view text, const std::function<void()>& unmap) {
+            return readText(text, eMappedText, unmap, path, out, error);
+        },
+        [&](std::string&& bytes) { return read(std::move(bytes), path, out, error); }, error);
 }
 
 bool ObjReader::readText(std::string_view text, EText kind, const std::function<void()>& freeText,

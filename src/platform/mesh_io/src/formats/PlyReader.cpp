@@ -733,27 +733,13 @@ bool PlyReader::read(std::string&& bytes, const std::wstring& path, ModelData& o
 
 bool PlyReader::readFile(const std::wstring& path, ModelData& out, std::string& error) const
 {
-    QFile file(QString::fromStdWString(path));
-    uchar* mapped = nullptr;
-    if (file.open(QIODevice::ReadOnly) && file.size() > 0)
-        mapped = file.map(0, file.size(), QFileDevice::MapPrivateOption);
-    if (mapped == nullptr) {
-        // Nothing to map, or no mapping to be had: the reading names the problem.
-        std::string bytes;
-        if (!readWholeFile(path, bytes, error))
-            return false;
-        return read(std::move(bytes), path, out, error);
-    }
-    const std::string_view bytes(reinterpret_cast<const char*>(mapped), size_t(file.size()));
-    bool unmapped = false;
-    const auto unmap = [&] {
-        if (!std::exchange(unmapped, true))
-            file.unmap(mapped);
-    };
-    PlyParser parser(bytes, utf8Path(path), m_content, unmap);
-    const bool ok = parser.parse(out, error);
-    unmap();
-    return ok;
+    return parseMappedFile(
+        path,
+        [&](std::string_view bytes, const std::function<void()>& unmap) {
+            PlyParser parser(bytes, utf8Path(path), m_content, unmap);
+            return parser.parse(out, error);
+        },
+        [&](std::string&& bytes) { return read(std::move(bytes), path, out, error); }, error);
 }
 
 } // namespace Mavix::IO::Formats
