@@ -618,9 +618,15 @@ TEST_F(KelvraCloudRoadScreenTest, APhotoProjectGoesFromSignInThroughTheServerToT
     ASSERT_TRUE(m_display.MoveTo(done.center()));
     Keep(Settled(Page()), QStringLiteral("14_hover"));
 
-    // The download button in the picture's lower right corner asks where the mesh goes.
-    const XWindow save =
-        NewWindowAfter([&] { return m_display.Click(done.bottomRight() - QPoint(16, 16)); }, QSize(300, 200));
+    // The download button in the picture's lower right corner asks where the
+    // mesh goes. A click while a sync lays the list out anew can miss the
+    // row, as it can for a person, who then clicks again.
+    XWindow save;
+    for (int attempt = 0; attempt < 3 && save.id.isEmpty(); ++attempt) {
+        ASSERT_TRUE(m_display.MoveTo(done.center()));
+        Settled(Page());
+        save = NewWindowAfter([&] { return m_display.Click(done.bottomRight() - QPoint(16, 16)); }, QSize(300, 200));
+    }
     ASSERT_FALSE(save.id.isEmpty()) << "a click on the finished project's download button asked nowhere to save it "
                                        "(picture: "
                                     << Keep(Grab(), QStringLiteral("15_no_save_dialog")) << ")";
