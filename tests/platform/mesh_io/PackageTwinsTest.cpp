@@ -83,6 +83,8 @@ const Model kModels[] = {
     {"VertexWithTwoFans", [] { return MakeBowtieModel(); }},
     {"ScannedBunny", Bunny},
     {"NoFaces", [] { return MakeGridModel(0, eSettings); }},
+    // Written in several blocks and read in several slices.
+    {"MoreFacesThanAWriteBlock", [] { return MakeGridModel(760, eUVs); }},
 };
 
 class PackageTwins : public ::testing::TestWithParam<Model> {};
