@@ -131,7 +131,7 @@ public:
         ASSERT_TRUE(
             m_server.Start(QStringList{QStringLiteral("--engine-dir"), Path("engine")} + m_serverOptions, error))
             << error.toStdString();
-        ASSERT_TRUE(m_server.WriteServicesIni(Path("platform_services.ini")));
+        ASSERT_TRUE(m_server.WriteServicesIni(ServicesFile()));
     }
 
     // The photos a person took, in a folder of their own under the home folder.
@@ -346,27 +346,6 @@ public:
                            QSize(view.width() / 2, view.height() / 2));
         return AccentButtons(image).isEmpty() && !IsBlack(ViewBackground(image))
                && ShareMatching(image, middle, ModelPixels(image)) > 0.05;
-    }
-
-    // Does what `act` does and waits for a window of the program that was not there before.
-    XWindow NewWindowAfter(const std::function<bool()>& act, const QSize& smallest = QSize(200, 100))
-    {
-        QStringList before;
-        for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
-            before << window.id;
-        XWindow shown;
-        if (!act())
-            return shown;
-        QElapsedTimer timer;
-        timer.start();
-        while (shown.id.isEmpty() && timer.elapsed() < kReactionLimitMs) {
-            QThread::msleep(200);
-            for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
-                if (!before.contains(window.id) && window.geometry.width() >= smallest.width()
-                    && window.geometry.height() >= smallest.height())
-                    shown = window;
-        }
-        return shown;
     }
 
     CloudDevServer m_server;
@@ -708,8 +687,8 @@ TEST_F(KelvraCloudRoadScreenTest, AProgramKilledWhileTheServerMakesTheModelFollo
     const QStringList scenes = ServerScenes();
     ASSERT_EQ(scenes.size(), 1);
 
-    m_program->kill();
-    ASSERT_TRUE(m_program->waitForFinished(kReactionLimitMs));
+    KillProgram();
+    ASSERT_EQ(m_program->state(), QProcess::NotRunning);
     m_window = QRect();
     m_windowId.clear();
     ASSERT_NO_FATAL_FAILURE(StartAndSignIn());
@@ -754,8 +733,8 @@ TEST_F(KelvraCloudRoadSlowUploadScreenTest, AProgramKilledWhileItUploadsThePhoto
     ASSERT_TRUE(WaitFor([&] { return ServerItems().contains(kModelName); }, kUploadLimitMs))
         << "the project's folder never reached the server";
     const int sentBeforeTheKill = ServerPhotos();
-    m_program->kill();
-    ASSERT_TRUE(m_program->waitForFinished(kReactionLimitMs));
+    KillProgram();
+    ASSERT_EQ(m_program->state(), QProcess::NotRunning);
     ASSERT_LT(sentBeforeTheKill, kPhotoCount) << "every photo was on the server before the program was killed";
 
     m_window = QRect();
