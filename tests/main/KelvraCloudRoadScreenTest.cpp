@@ -632,10 +632,17 @@ TEST_F(KelvraCloudRoadScreenTest, APhotoProjectGoesFromSignInThroughTheServerToT
                               &dashboard))
         << "the Dashboard tab did not bring the dashboard with the project back (picture: "
         << Keep(dashboard, QStringLiteral("17_no_dashboard")) << ")";
-    const QRect project = CloudThumbnail(dashboard);
-    ASSERT_TRUE(m_display.MoveTo(project.center()));
-    Settled(Page());
-    const XWindow question = NewWindowAfter([&] { return m_display.Click(project.topRight() + QPoint(-16, 15)); });
+    // The list is synced again as the dashboard comes back; a click while it
+    // is laid out anew can miss the row, and is given again.
+    XWindow question;
+    for (int attempt = 0; attempt < 3 && question.id.isEmpty(); ++attempt) {
+        const QRect project = CloudThumbnail(Settled(Page()));
+        ASSERT_FALSE(project.isNull()) << "the project left the cloud list before it was deleted (picture: "
+                                       << Keep(Grab(), QStringLiteral("17_project_gone")) << ")";
+        ASSERT_TRUE(m_display.MoveTo(project.center()));
+        Settled(Page());
+        question = NewWindowAfter([&] { return m_display.Click(project.topRight() + QPoint(-16, 15)); });
+    }
     ASSERT_FALSE(question.id.isEmpty()) << "a click on the project's delete button asked nothing (picture: "
                                         << Keep(Grab(), QStringLiteral("17_no_delete_question")) << ")";
     const QImage asking = Settled(question.geometry);
