@@ -150,10 +150,13 @@ public:
             return m_program->processId();
         if (m_programPid > 0)
             return m_programPid;
+        // The nearest one of that name: a child the program forks bears its name until it runs another.
         for (const qint64 pid : Descendants(m_program->processId())) {
             const QList<qint64> pids = NamespacePids(pid);
-            if (pids.size() >= 2 && ReadFile(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed() == "kelvra")
+            if (pids.size() >= 2 && ReadFile(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed() == "kelvra") {
                 m_programPid = pids.back();
+                break;
+            }
         }
         return m_programPid;
     }
