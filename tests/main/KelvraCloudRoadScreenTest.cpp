@@ -562,10 +562,14 @@ TEST_F(KelvraCloudRoadScreenTest, APhotoProjectGoesFromSignInThroughTheServerToT
         return !thumbnail.isNull() && ClearShare(image, rightHalf) > ClearShare(image, leftHalf) + 0.3;
     };
     double clear = 0;
-    if (!sweepShows(processing, &clear)) {
+    // The first steps end at once, but on a loaded machine the list may first
+    // show the job at one of them (10 %), before the sweep has gone past half.
+    if (!WaitForScreen([&](const QImage& image) { return sweepShows(image, &clear); }, kReactionLimitMs * 2,
+                       &processing)) {
         missing << QStringLiteral("the processing job is not drawn as processing (a sweep of its fraction): the "
-                                  "dashboard's job status from the task manager (picture: %1)")
-                       .arg(QString::fromStdString(processingPicture));
+                                  "dashboard's job status from the task manager (pictures: %1, %2)")
+                       .arg(QString::fromStdString(processingPicture),
+                            QString::fromStdString(Keep(processing, QStringLiteral("12_no_sweep"))));
     } else {
         // The fraction follows the server's answers: it reaches 45 % and stays there.
         WaitForScreen([&](const QImage& image) { return sweepShows(image, &clear) && std::abs(clear - 0.45) <= 0.1; },
