@@ -10,8 +10,9 @@
 # model printed to a printer archive that bsdtar reads back with every face,
 # and the cloud road against the development server running here (sign in,
 # photos, a model made, followed on the dashboard, downloaded, opened,
-# deleted), the program finding the server only through the platform
-# services file beside it. Ends with 77 (a skip) where the root cannot be
+# deleted; killed and started again while the server makes the model and
+# while it uploads), the program finding the server only through the
+# platform services file beside it. Ends with 77 (a skip) where the root cannot be
 # made or entered, as clean_root_test.sh does.
 set -euo pipefail
 build=$(realpath "$1") source=$(realpath "$2")
@@ -33,8 +34,9 @@ export KVL_KELVRA_ROOT=$root KVL_CLEAN_ROOT_SHARE=$share TMPDIR=$share
 export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/kelvra-test-bus
 failed=()
 bash "$source/tests/support/own_display.sh" "$print_test" || failed+=("the print archive")
-bash "$source/tests/support/own_display.sh" "$cloud_test" \
-  --gtest_filter=KelvraCloudRoadScreenTest.APhotoProjectGoesFromSignInThroughTheServerToTheEditorAndIsDeleted ||
-  failed+=("the cloud road")
+# The road, and the program killed while the server makes the model and
+# while it uploads the photos: started again, it follows the job and sends
+# the rest.
+bash "$source/tests/support/own_display.sh" "$cloud_test" || failed+=("the cloud road")
 [ ${#failed[@]} -eq 0 ] || fail "the installed program failed on: ${failed[*]} (pictures in $build/artifacts/main/installed_*)"
 echo "clean root screen test passed: $(basename "$deb") in a minimal $(cat "$root/etc/debian_version")"
