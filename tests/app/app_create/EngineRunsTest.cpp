@@ -131,11 +131,10 @@ protected:
             photo.fill(QColor(40 * i, 90, 160));
             const QString path = QDir(m_photos.path()).filePath(QStringLiteral("photo_%1.jpg").arg(i));
             ASSERT_TRUE(photo.save(path));
-            m_request.photos.append(path);
+            m_order.local.photos.append(path);
         }
-        m_request.name = QStringLiteral("vase");
-        m_request.projectFolder = m_project.path();
-        m_request.finished = [this](const QString& package) { m_ends.append(package); };
+        m_order.name = QStringLiteral("vase");
+        m_order.local.projectFolder = m_project.path();
         m_package = QDir(m_models.path()).filePath(QStringLiteral("vase.qvm"));
         ASSERT_TRUE(WritePackage(m_package));
         Kvl::Services::ApplicationService::GetInstance().setDelegate(m_window, false);
@@ -152,8 +151,9 @@ protected:
     // Starts the model run and waits until its first program works.
     void StartModelRun(LocalCreationRun& run)
     {
+        QObject::connect(&run, &LocalCreationRun::Finished, [this](const QString& package) { m_ends.append(package); });
         QString error;
-        ASSERT_TRUE(run.Start(m_request, error)) << qPrintable(error);
+        ASSERT_FALSE(run.Start(m_order, error).isNull()) << qPrintable(error);
         ASSERT_TRUE(WaitFor([&] { return Started("Z10A1"); }));
     }
 
@@ -177,7 +177,7 @@ protected:
 
     QTemporaryDir m_photos, m_project, m_marks, m_models;
     ScriptedEngine m_engine{m_marks.path()};
-    LocalCreationRequest m_request;
+    Kvl::Services::MeshCreationTask::CreationParameters m_order;
     QString m_package;
     QStringList m_ends;
     std::shared_ptr<RecordingWindow> m_window = std::make_shared<RecordingWindow>();
@@ -249,7 +249,7 @@ TEST_F(EngineRunsTest, AModelRunIsRefusedWhileTexturesAreReprojected)
                                                                     : recorder.messages.first().text.toStdString());
     LocalCreationRun run;
     QString error;
-    EXPECT_FALSE(run.Start(m_request, error));
+    EXPECT_TRUE(run.Start(m_order, error).isNull());
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(run.IsRunning());
     EXPECT_TRUE(m_window->voters.empty());
@@ -266,7 +266,7 @@ TEST_F(EngineRunsTest, TheRunAsATaskEndsFailedWithItsReasonOrCancelledWithout)
     m_engine.Rewrite("Z10A1.exe", "exit 3");
     Kvl::Services::ITaskManager& tasks = Kvl::Services::ApplicationService::GetInstance().GetTaskManager();
     {
-        auto task = QSharedPointer<LocalReconstructionTask>::create(LocalCreationRun::ProjectOf(m_request));
+        auto task = QSharedPointer<LocalReconstructionTask>::create(m_order);
         EXPECT_EQ(task->GetSceneData(), nullptr);
         const QFuture<QVariant> future = tasks.RunTask(task);
         ASSERT_TRUE(WaitFor([&] { return future.isFinished() && LocalTasks() == 0; }));
@@ -276,7 +276,7 @@ TEST_F(EngineRunsTest, TheRunAsATaskEndsFailedWithItsReasonOrCancelledWithout)
     }
     m_engine.Rewrite("Z10A1.exe", "touch '" + QDir(m_marks.path()).filePath("Z10A1").toUtf8() + "'; sleep 60");
     {
-        auto task = QSharedPointer<LocalReconstructionTask>::create(LocalCreationRun::ProjectOf(m_request));
+        auto task = QSharedPointer<LocalReconstructionTask>::create(m_order);
         const QFuture<QVariant> future = tasks.RunTask(task);
         ASSERT_TRUE(WaitFor([&] { return Started("Z10A1"); }));
         EXPECT_EQ(LocalTasks(), 1);
