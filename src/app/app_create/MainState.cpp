@@ -13,6 +13,7 @@
 #include "PhotoPreview.h"
 #include "ValidatePhotosCommand.h"
 
+#include <Mavix/Core/WorkThenMain.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/CachedPhotoSceneData.h>
 #include <app_service/service/CloudPlatformSession.h>
@@ -177,49 +178,47 @@ void MainState::StartReplacements(const QStringList& paths, std::function<void(b
     ShowUploadStarting(paths);
     m_replacing = true;
     const Kvl::Services::SCloudFile folder = m_currentFolder;
-    QPointer<MainState> self(this);
-    m_replacingJob = QtConcurrent::run([self, replacements, folder, then]() mutable {
+    const QPointer<MainState> self(this);
+    const auto write = [replacements, folder]() mutable {
         Kvl::Services::CloudPlatformSession& session = Kvl::Services::CloudService::GetInstance().CloudSession();
         for (Replacement& replacement : replacements)
             replacement.written = !replacement.cloud.id.isEmpty()
                                   && session.Update(replacement.path, replacement.cloud.id, folder.id, QString());
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, replacements, folder, then]() {
-                if (!self)
-                    return;
-                QStringList failed;
-                for (const Replacement& replacement : replacements) {
-                    if (!replacement.written) {
-                        failed << QFileInfo(replacement.path).fileName();
-                        continue;
-                    }
-                    // The folder's photo is the local one's now, chosen as it was.
-                    (void)self->m_photoInfo.RemovePhoto(folder, {replacement.path, QString()});
-                    (void)self->m_photoInfo.SetPhotoSelection(folder, replacement.cloud, true);
-                    self->m_overwritten.remove(LowerFileName(replacement.path));
-                }
-                self->m_replacing = false;
-                // The marked items go before the local ones take their ids.
-                emit self->PhotosChanged();
-                for (const Replacement& replacement : replacements) {
-                    if (self->m_page)
-                        self->m_page->SetPhotoUploadStatus(folder, replacement.path,
-                                                           replacement.written ? replacement.cloud
-                                                                               : Kvl::Services::SCloudFile(),
-                                                           replacement.written ? ePhotoInCloud : ePhotoLocal, false);
-                }
-                const QString reason =
-                    failed.isEmpty()
-                        ? QString()
-                        : tr("The cloud storage did not take the photos that replace the folder's ones: %1.")
-                              .arg(failed.join(QStringLiteral(", ")));
-                emit self->PhotosReplaced(failed.isEmpty(), reason);
-                if (then)
-                    then(failed.isEmpty(), reason);
-            },
-            Qt::QueuedConnection);
-    });
+        return replacements;
+    };
+    const auto written = [self, folder, then](const QList<Replacement>& done) {
+        QStringList failed;
+        for (const Replacement& replacement : done) {
+            if (!replacement.written) {
+                failed << QFileInfo(replacement.path).fileName();
+                continue;
+            }
+            // The folder's photo is the local one's now, chosen as it was.
+            (void)self->m_photoInfo.RemovePhoto(folder, {replacement.path, QString()});
+            (void)self->m_photoInfo.SetPhotoSelection(folder, replacement.cloud, true);
+            self->m_overwritten.remove(LowerFileName(replacement.path));
+        }
+        self->m_replacing = false;
+        // The marked items go before the local ones take their ids.
+        emit self->PhotosChanged();
+        for (const Replacement& replacement : done) {
+            if (self->m_page)
+                self->m_page->SetPhotoUploadStatus(
+                    folder, replacement.path, replacement.written ? replacement.cloud : Kvl::Services::SCloudFile(),
+                    replacement.written ? ePhotoInCloud : ePhotoLocal, false);
+        }
+        const QString reason = failed.isEmpty()
+                                   ? QString()
+                                   : tr("The cloud storage did not take the photos that replace the folder's ones: %1.")
+                                         .arg(failed.join(QStringLiteral(", ")));
+        emit self->PhotosReplaced(failed.isEmpty(), reason);
+        if (then)
+            then(failed.isEmpty(), reason);
+    };
+    // A worker queue that takes no job writes nothing: every photo stays local.
+    if (!Mavix::Core::workThenMain(
+            Mavix::Core::eQoSUserInitiated, write, [self] { return !self.isNull(); }, written))
+        written(replacements);
 }
 
 void MainState::RefreshCloudFolderList()

@@ -352,7 +352,6 @@ private:
     // folder they belong to.
     QSet<QString> m_overwritten;
     QString m_overwrittenFolder;
-    QFuture<void> m_replacingJob;
     bool m_replacing = false;
     StitchGroupMap m_stitchGroups;
     QList<Kvl::Services::SCloudFile> m_unstitched;
