@@ -41,9 +41,9 @@ LocalCreationRun::~LocalCreationRun()
 {
     // The run is on the thread pool: it is told to stop and waited for, so
     // that it never outlives the object it reports to.
-    if (m_task) {
-        m_task->Cancel();
-        m_task->GetFuture().waitForFinished();
+    if (const QSharedPointer<LocalReconstructionTask> task = m_task.toStrongRef()) {
+        task->Cancel();
+        task->GetFuture().waitForFinished();
     }
 }
 
@@ -74,8 +74,8 @@ bool LocalCreationRun::ConfirmClose()
         return false;
     // The run may have ended while the question was open; its task cancels
     // only while it works.
-    if (m_task)
-        m_task->Cancel();
+    if (const QSharedPointer<LocalReconstructionTask> task = m_task.toStrongRef())
+        task->Cancel();
     return true;
 }
 
@@ -106,7 +106,8 @@ QSharedPointer<Kvl::Services::ITask> LocalCreationRun::Start(const CreationParam
         return {};
     }
     GpuContext::Instance().Initialize();
-    m_task = QSharedPointer<LocalReconstructionTask>::create(order);
+    const auto run = QSharedPointer<LocalReconstructionTask>::create(order);
+    m_task = run;
     QWidget* over = QApplication::activeWindow();
     m_dialog = new ProgressDialog(over);
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -114,8 +115,8 @@ QSharedPointer<Kvl::Services::ITask> LocalCreationRun::Start(const CreationParam
     m_dialog->SetText(QString(Kvl::Resource::String::REPROJECT_GENERATING_TEXT));
     m_dialog->ShowCloseButton();
     m_dialog->UpdateProgress(0);
-    m_dialog->Follow(*m_task);
-    const QPointer<LocalReconstructionTask> task(m_task.data());
+    m_dialog->Follow(*run);
+    const QPointer<LocalReconstructionTask> task(run.data());
     connect(m_dialog.data(), &ProgressDialog::CancelStitching, this, [task] {
         if (task)
             task->Cancel();
@@ -125,19 +126,20 @@ QSharedPointer<Kvl::Services::ITask> LocalCreationRun::Start(const CreationParam
         m_dialog->move(over->mapToGlobal(over->rect().center())
                        - QPoint(m_dialog->width() / 2, m_dialog->height() / 2));
     m_dialog->show();
-    (void)Kvl::Services::ApplicationService::GetInstance().GetTaskManager().RunTask(m_task);
+    (void)Kvl::Services::ApplicationService::GetInstance().GetTaskManager().RunTask(run);
     m_closeVoter = std::make_shared<CloseVoter>(this);
     Kvl::Services::ApplicationService::GetInstance().addShutdownProtocolDelegate(m_closeVoter);
-    return m_task;
+    return run;
 }
 
 // The dialog has gone with the task's future; a made model is the one end's
 // to open.
 void LocalCreationRun::OnTaskFinished(QSharedPointer<Kvl::Services::ITask> task)
 {
-    if (!m_task || task != m_task)
+    const QSharedPointer<LocalReconstructionTask> run = m_task.toStrongRef();
+    if (!run || task != run)
         return;
-    const QSharedPointer<LocalReconstructionTask> run = std::move(m_task);
+    m_task.clear();
     if (const std::shared_ptr<Kvl::Services::ShutdownProtocol> voter = std::move(m_closeVoter))
         Kvl::Services::ApplicationService::GetInstance().removeShutdownProtocolDelegate(voter);
     const QString package = run->Package();

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSharedPointer>
+#include <QWeakPointer>
 
 #include <memory>
 
@@ -52,7 +53,8 @@ private slots:
     void OnTaskFinished(QSharedPointer<Kvl::Services::ITask> task);
 
 private:
-    QSharedPointer<LocalReconstructionTask> m_task;
+    // The run this object started; the task manager owns it.
+    QWeakPointer<LocalReconstructionTask> m_task;
     QPointer<ProgressDialog> m_dialog;
     // The main window's shutdown voter while a run works; it holds only a
     // guarded pointer back, the window only a weak one to it.

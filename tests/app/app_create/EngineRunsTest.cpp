@@ -12,10 +12,12 @@
 #include <app_create/LocalCreationRun.h>
 #include <app_create/LocalReconstruct.h>
 #include <app_create/LocalReconstructionTask.h>
+#include <app_create/MeshJobEndObserver.h>
 #include <app_create/PhotoProjectionFlyout.h>
 #include <app_create/ProgressDialog.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/ApplicationWindowProtocol.h>
+#include <app_service/service/IConfigManager.h>
 #include <app_service/service/ITaskManager.h>
 #include <app_service/service/ShutdownProtocol.h>
 
@@ -58,7 +60,19 @@ public:
             all = voter->canShutdown() && all;
         return all;
     }
+    bool showEditorView() override
+    {
+        calls.append(QStringLiteral("editor"));
+        return true;
+    }
+    bool openFile(const QString& path) override
+    {
+        calls.append(QStringLiteral("open ") + path);
+        return true;
+    }
     std::vector<std::shared_ptr<Kvl::Services::ShutdownProtocol>> voters;
+    // The editor's requests, in order.
+    QStringList calls;
 };
 
 // A small sheet that keeps one camera, for the reprojection to project through.
@@ -100,6 +114,12 @@ public:
         for (const QString& path : m_scripts)
             if (QFileInfo(path).fileName() == QLatin1String(name))
                 Write(path, body);
+    }
+    // Gives every program the same body.
+    void RewriteAll(const QByteArray& body) const
+    {
+        for (const QString& path : m_scripts)
+            Write(path, body);
     }
     ~ScriptedEngine()
     {
@@ -287,6 +307,49 @@ TEST_F(EngineRunsTest, TheRunAsATaskEndsFailedWithItsReasonOrCancelledWithout)
         EXPECT_TRUE(task->FailureReason().isEmpty()) << qPrintable(task->FailureReason());
     }
     EXPECT_FALSE(Started("Z10A2"));
+}
+
+// A run that makes its model: its progress dialog has gone before the one end
+// says the model, with its path, and then shows the editor and opens it, once;
+// the run asks nothing at the close any more.
+TEST_F(EngineRunsTest, AMadeModelIsSaidThenOpenedOnceAtTheOneEndAfterItsDialogHasGone)
+{
+    // Every program leaves the package the last one would write in the run's
+    // working folder.
+    const QString caches = QDir(m_project.path()).filePath(QStringLiteral("vase_caches"));
+    m_engine.RewriteAll("for d in '" + caches.toUtf8() + "'*; do cp '" + m_package.toUtf8()
+                        + "' \"$d/vase.qvm\"; done");
+    LocalCreationRun run;
+    MeshJobEndObserver end(Kvl::Services::ApplicationService::GetInstance().GetTaskManager());
+    QList<CreateMessage> notes;
+    const MessageShower previous = SetMessageShower([&](QWidget*, const CreateMessage& message) {
+        notes.append(message);
+        const bool dialogShown = run.Dialog() != nullptr && run.Dialog()->isVisible();
+        m_window->calls.append(dialogShown ? QStringLiteral("note over the dialog") : QStringLiteral("note"));
+        return int(Kvl::UiToolkit::EDialogResult_Ok);
+    });
+    QObject::connect(&run, &LocalCreationRun::Finished, [this](const QString& package) { m_ends.append(package); });
+    QString error;
+    ASSERT_FALSE(run.Start(m_order, error).isNull()) << qPrintable(error);
+    ASSERT_TRUE(WaitFor([&] { return !m_ends.isEmpty() && !m_window->calls.isEmpty(); }));
+    Settle(100);
+    (void)SetMessageShower(previous);
+
+    const QString made = QDir(m_project.path()).filePath(QStringLiteral("vase.qvm"));
+    ASSERT_EQ(m_ends, QStringList{made}) << (notes.isEmpty() ? std::string() : notes.first().title.toStdString());
+    EXPECT_EQ(m_window->calls,
+              (QStringList{QStringLiteral("note"), QStringLiteral("editor"), QStringLiteral("open ") + made}));
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes.first().kind, EMessageKind::eInformation);
+    EXPECT_EQ(notes.first().title, QStringLiteral("Model is successfully generated!"));
+    EXPECT_TRUE(notes.first().text.startsWith(QDir::toNativeSeparators(made))) << notes.first().text.toStdString();
+    bool recent = false;
+    for (const auto& file : Kvl::Services::ApplicationService::GetInstance().GetConfigManager().GetRecentFiles())
+        recent = recent || QFileInfo(file.path) == QFileInfo(made);
+    EXPECT_TRUE(recent);
+    Kvl::Services::ApplicationService::GetInstance().GetConfigManager().RemoveRecentFile(made);
+    EXPECT_EQ(LocalTasks(), 0);
+    EXPECT_TRUE(m_window->voters.empty());
 }
 
 } // namespace
