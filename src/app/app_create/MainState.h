@@ -59,8 +59,10 @@ struct KVL_APP_CREATE_EXPORT RefusedPhoto {
 // folder, its photos (added from disk, read off the GUI thread, unusable ones
 // named and left out), the photo limit, and the hand-over of the finished
 // selection: in the cloud an upload and a photo-to-mesh task in one
-// sequential group for the task manager; locally the request to local
-// reconstruction. A refused hand-over leaves the project as it was.
+// sequential group for the task manager; locally the model's order, with the
+// project's photos and folder, to local reconstruction, whose task's end the
+// state hears from the application's task manager. A refused hand-over leaves
+// the project as it was.
 class KVL_APP_CREATE_EXPORT MainState : public AState {
     Q_OBJECT
 
