@@ -38,6 +38,7 @@ void MeshCreationTask::CreationParameters::Reset()
     meshIsZipped = false;
     pendingSceneId.clear();
     staleMeshFileId.clear();
+    local = LocalPart();
 }
 
 MeshCreationTask::MeshCreationTask() = default;
