@@ -14,6 +14,7 @@
 #include <app_create/GpuContext.h>
 #include <app_create/LocalCreationRun.h>
 #include <app_create/LocalReconstruct.h>
+#include <app_create/LocalReconstructionTask.h>
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +35,7 @@ namespace {
 
 using namespace Kvl::AppCreate;
 using namespace Kvl::Engine::Test;
+using CreationParameters = Kvl::Services::MeshCreationTask::CreationParameters;
 
 constexpr double kRatioBound = 1.1;
 constexpr qint64 kLongestWaitBoundMs = 50;
@@ -49,18 +51,18 @@ qint64 g_longestWaitMs = 0;
 bool g_commandLineOk = true;
 bool g_programOk = true;
 
-// What the photo page hands over for a full-quality model of its photos.
-LocalCreationRequest Request(const QString& folder, const QString& projectFolder)
+// The order the photo page gives for a full-quality model of its photos.
+CreationParameters Order(const QString& folder, const QString& projectFolder)
 {
-    LocalCreationRequest request;
-    request.name = QStringLiteral("bench");
+    CreationParameters order;
+    order.name = QStringLiteral("bench");
+    order.quality = CreationParameters::EMeshQuality_Best;
     for (const QFileInfo& photo : QDir(folder).entryInfoList({"*.jpg"}, QDir::Files, QDir::Name))
-        request.photos.append(photo.absoluteFilePath());
-    request.projectFolder = projectFolder;
-    request.quality = 9;
-    request.surface = 5;
-    request.resolution = 8;
-    return request;
+        order.local.photos.append(photo.absoluteFilePath());
+    order.local.projectFolder = projectFolder;
+    order.local.surface = 5;
+    order.local.resolution = 8;
+    return order;
 }
 
 // One engine program to its end, however long a loaded machine makes it; its
@@ -80,7 +82,7 @@ int RunToEnd(const QString& program, const QStringList& arguments, const QString
 // the seconds, negative when a step failed.
 double CommandLineRun()
 {
-    const LocalReconstructProject project = LocalCreationRun::ProjectOf(Request(g_photos, QString()));
+    const LocalReconstructProject project = LocalProjectOf(Order(g_photos, QString()));
     QTemporaryDir work;
     QString list;
     bool ok = work.isValid();
@@ -114,14 +116,14 @@ double CommandLineRun()
 double ProgramSideRun(qint64& longestWaitMs)
 {
     QTemporaryDir projectFolder;
-    LocalCreationRequest request = Request(g_photos, projectFolder.path());
+    const CreationParameters order = Order(g_photos, projectFolder.path());
     QString package;
     QEventLoop loop;
-    request.finished = [&package, &loop](const QString& made) {
+    LocalCreationRun run;
+    QObject::connect(&run, &LocalCreationRun::Finished, [&package, &loop](const QString& made) {
         package = made;
         loop.quit();
-    };
-    LocalCreationRun run;
+    });
     QElapsedTimer clock, gap;
     qint64 longest = 0;
     QTimer tick;
@@ -132,7 +134,7 @@ double ProgramSideRun(qint64& longestWaitMs)
     gap.start();
     tick.start();
     QString error;
-    const bool started = run.Start(request, error);
+    const bool started = !run.Start(order, error).isNull();
     if (started)
         loop.exec();
     tick.stop();
