@@ -12,12 +12,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
 #include <QSettings>
 #include <QThread>
+#include <QVector3D>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -1594,6 +1597,268 @@ TEST_P(KelvraEditorScreenTest, EachAnalysisExportAndPublishCommandOpensItsPanel)
     }
     EXPECT_TRUE(closed.isEmpty()) << "these commands opened no panel beside the action panel: "
                                   << closed.join(QStringLiteral(", ")).toStdString();
+}
+
+// The written number a label shows, read as a person reads it: each mark
+// of ink in the area is told apart by comparing it with the digits drawn in
+// the label's own font; an empty text when a mark reads as no digit.
+class NumberReader {
+public:
+    NumberReader(const QFont& font, const QColor& ink) : m_ink(ink)
+    {
+        for (const QChar digit : QStringLiteral("0123456789")) {
+            QImage picture(QSize(64, 64), QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            QPainter painter(&picture);
+            painter.setFont(font);
+            painter.setPen(ink);
+            painter.drawText(QPoint(16, 44), QString(digit));
+            painter.end();
+            const Marks marks = MarksIn(picture, picture.rect());
+            if (marks.size() == 1)
+                m_digits.append({digit, marks.front()});
+        }
+    }
+
+    bool Usable() const { return m_digits.size() == 10; }
+
+    // The number at the right end of the area: the marks there that stand
+    // closer together than a digit is tall (a caption to its left stands further off).
+    QString Read(const QImage& image, const QRect& area) const
+    {
+        Marks marks = MarksIn(image, area);
+        int tallest = 0;
+        for (const Mark& mark : marks)
+            tallest = std::max(tallest, mark.box.height());
+        int first = marks.size() - 1;
+        while (first > 0 && marks[first].box.left() - marks[first - 1].box.right() <= tallest)
+            --first;
+        marks = marks.mid(std::max(first, 0));
+        tallest = 0;
+        int baseline = 0;
+        for (const Mark& mark : marks) {
+            tallest = std::max(tallest, mark.box.height());
+            baseline = std::max(baseline, mark.box.bottom());
+        }
+        QString text;
+        for (const Mark& mark : marks) {
+            // A point or a comma is a small mark; a comma reaches below the digits.
+            if (mark.box.height() * 2 < tallest) {
+                text += mark.box.bottom() > baseline ? QLatin1Char(',') : QLatin1Char('.');
+                continue;
+            }
+            double best = 0;
+            QChar read;
+            for (const auto& digit : m_digits) {
+                const double likeness = Likeness(mark, digit.second);
+                if (likeness > best) {
+                    best = likeness;
+                    read = digit.first;
+                }
+            }
+            if (best < 0.6)
+                return QString();
+            text += read;
+        }
+        return text;
+    }
+
+private:
+    struct Mark {
+        QRect box;
+        QVector<bool> ink; // row by row over the box
+        bool At(int x, int y) const
+        {
+            return x >= 0 && y >= 0 && x < box.width() && y < box.height() && ink[y * box.width() + x];
+        }
+    };
+    using Marks = QVector<Mark>;
+
+    // Ink is what lies nearer the ink's colour than the ground's, the ground
+    // being the area's corner.
+    Marks MarksIn(const QImage& image, const QRect& area) const
+    {
+        const QRect clipped = area.intersected(image.rect());
+        Marks marks;
+        if (clipped.isEmpty())
+            return marks;
+        const QRgb ground = image.pixel(clipped.topLeft());
+        const int contrast = std::max(1, ChannelDistance(ground, m_ink.rgb()));
+        const auto isInk = [&](int x, int y) { return ChannelDistance(image.pixel(x, y), ground) * 2 > contrast; };
+        // Marks stand apart by columns without ink.
+        int x = clipped.left();
+        while (x <= clipped.right()) {
+            const auto columnHasInk = [&](int column) {
+                for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+                    if (isInk(column, y))
+                        return true;
+                return false;
+            };
+            if (!columnHasInk(x)) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end + 1 <= clipped.right() && columnHasInk(end + 1))
+                ++end;
+            QRect box;
+            for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+                for (int column = x; column <= end; ++column)
+                    if (isInk(column, y))
+                        box |= QRect(column, y, 1, 1);
+            Mark mark{box, QVector<bool>(box.width() * box.height())};
+            for (int y = 0; y < box.height(); ++y)
+                for (int column = 0; column < box.width(); ++column)
+                    mark.ink[y * box.width() + column] = isInk(box.left() + column, box.top() + y);
+            marks.append(mark);
+            x = end + 1;
+        }
+        return marks;
+    }
+
+    // The share of ink the two marks have in common, at the best of small shifts.
+    static double Likeness(const Mark& a, const Mark& b)
+    {
+        if (std::abs(a.box.height() - b.box.height()) > 2 || std::abs(a.box.width() - b.box.width()) > 3)
+            return 0;
+        double best = 0;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                int both = 0;
+                int either = 0;
+                const int width = std::max(a.box.width(), b.box.width()) + 2;
+                const int height = std::max(a.box.height(), b.box.height()) + 2;
+                for (int y = -1; y < height; ++y) {
+                    for (int x = -1; x < width; ++x) {
+                        const bool inA = a.At(x, y);
+                        const bool inB = b.At(x + dx, y + dy);
+                        both += inA && inB ? 1 : 0;
+                        either += inA || inB ? 1 : 0;
+                    }
+                }
+                best = std::max(best, either == 0 ? 0.0 : double(both) / either);
+            }
+        }
+        return best;
+    }
+
+    QColor m_ink;
+    QVector<QPair<QChar, Mark>> m_digits;
+};
+
+// The corners of the box round the mesh's points, as another reader reads the file.
+bool BoundsReadBack(const QString& path, QVector3D* low, QVector3D* high)
+{
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(path.toStdString(), 0);
+    if (scene == nullptr || scene->mNumMeshes == 0)
+        return false;
+    bool any = false;
+    for (unsigned i = 0; i < scene->mNumMeshes; ++i) {
+        for (unsigned v = 0; v < scene->mMeshes[i]->mNumVertices; ++v) {
+            const aiVector3D& p = scene->mMeshes[i]->mVertices[v];
+            const QVector3D point(p.x, p.y, p.z);
+            *low = any ? QVector3D(std::min(low->x(), point.x()), std::min(low->y(), point.y()),
+                                   std::min(low->z(), point.z()))
+                       : point;
+            *high = any ? QVector3D(std::max(high->x(), point.x()), std::max(high->y(), point.y()),
+                                    std::max(high->z(), point.z()))
+                        : point;
+            any = true;
+        }
+    }
+    return any;
+}
+
+// The distance command of the analysis bar: a click on the bunny's chest and
+// one on its back show the distance between them in the measure panel, a
+// figure larger than what the two points lie apart on the screen gives for the
+// model's narrowest side, and never more than the model's whole diagonal.
+TEST_P(KelvraEditorScreenTest, TheDistanceCommandMeasuresBetweenTwoPointsClickedOnTheBunny)
+{
+    QVector3D low;
+    QVector3D high;
+    ASSERT_TRUE(BoundsReadBack(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.ply"), &low, &high));
+    const QVector3D size = high - low;
+    const double diagonal = size.length();
+    const double narrowest = std::min({size.x(), size.y(), size.z()});
+    QFont valueFont(QStringLiteral("Arial"));
+    valueFont.setPixelSize(18);
+    const NumberReader reader(valueFont, QColor(64, 64, 64));
+    ASSERT_TRUE(reader.Usable());
+
+    QImage framed;
+    ASSERT_NO_FATAL_FAILURE(StartOnTheBunny(&framed));
+    ASSERT_TRUE(m_display.MoveTo(View().center()));
+    const QImage shown = Settled(Page(), 3000);
+    const QVector<QRect> panel = ActionPanelButtons(shown);
+    ASSERT_EQ(panel.size(), kEditorBars) << "picture: " << Keep(shown, QStringLiteral("editor_action_panel"));
+    const QRect model = ExtentOf(shown, View(), ModelPixels(shown));
+    ASSERT_GT(model.width(), 100) << "picture: " << Keep(shown, QStringLiteral("distance_no_model"));
+
+    QImage opened;
+    const QVector<QRect> analysis = OpenBar(panel[kAnalysisBar], &opened);
+    ASSERT_EQ(analysis.size(), 4) << "picture: " << Keep(opened, QStringLiteral("distance_analysis_bar"));
+    ASSERT_TRUE(m_display.Click(analysis[1].center()));
+    ASSERT_TRUE(m_display.MoveTo(View().center()));
+    const QImage flyout = Settled(Page(), 5000);
+    const std::string flyoutPicture = Keep(flyout, QStringLiteral("distance_panel"));
+    const QRect measure =
+        ChangedExtent(shown, flyout, QRect(panel[kAnalysisBar].right() + 4, View().top(), 250, View().height()), 24);
+    ASSERT_TRUE(measure.width() >= 150 && measure.height() >= 80)
+        << "the distance command opened no panel (picture: " << flyoutPicture << ")";
+    const QRect inside = measure.adjusted(6, 6, -6, -6);
+    // The row of the figure that changed, across the panel: digits that stayed are read too.
+    const auto valueRow = [&](const QRect& changed) {
+        return QRect(inside.left(), changed.top() - 3, inside.width(), changed.height() + 6);
+    };
+
+    // Two points on the body, the pointer going from one to the other as a hand does.
+    const auto onModel = [&](double across) {
+        const int y = model.top() + model.height() * 6 / 10;
+        int x = model.left() + int(model.width() * across);
+        const auto isModel = ModelPixels(flyout);
+        while (x < model.right() && !isModel(flyout.pixel(x, y)))
+            x += across < 0.5 ? 1 : -1;
+        return QPoint(x, y);
+    };
+    const QPoint first = onModel(0.3);
+    const QPoint second = onModel(0.75);
+    ASSERT_TRUE(m_display.Click(first));
+    const QImage oneMarker = Settled(Page(), 3000);
+    ASSERT_TRUE(m_display.Click(second));
+    QImage measured;
+    QString read;
+    const bool changed = WaitForScreen(
+        [&](const QImage& image) {
+            const QRect value = ChangedExtent(flyout, image, inside, 40);
+            read = value.isNull() ? QString() : reader.Read(image, valueRow(value));
+            return !read.isEmpty();
+        },
+        kReactionLimitMs, &measured);
+    measured = Settled(Page(), 3000);
+    const QRect value = ChangedExtent(flyout, measured, inside, 40);
+    read = value.isNull() ? QString() : reader.Read(measured, valueRow(value));
+    const std::string picture = Keep(measured, QStringLiteral("distance_measured"));
+    ASSERT_TRUE(changed && !read.isEmpty())
+        << "two clicks on the bunny (" << Where(QRect(first, first)).toStdString() << " and "
+        << Where(QRect(second, second)).toStdString() << ") changed no figure in the measure panel (picture after one: "
+        << Keep(oneMarker, QStringLiteral("distance_one_marker")) << ", after two: " << picture << ")";
+    // The same reading of the panel as it opened gives the nought it showed then.
+    const QString before = reader.Read(flyout, valueRow(value));
+    EXPECT_TRUE(before == QStringLiteral("0.00") || before == QStringLiteral("0,00"))
+        << "the panel opened with \"" << before.toStdString() << "\" as its distance (picture: " << flyoutPicture
+        << ")";
+    bool number = false;
+    const double distance = QString(read).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&number);
+    ASSERT_TRUE(number) << "the measure panel shows \"" << read.toStdString() << "\" (picture: " << picture << ")";
+    const double apart = double(second.x() - first.x()) / model.width();
+    EXPECT_GT(distance, 0.5 * apart * narrowest)
+        << "the panel shows " << read.toStdString() << " for two points " << int(apart * 100)
+        << " % of the model's width apart, the model's narrowest side being " << narrowest << " (picture: " << picture
+        << ")";
+    EXPECT_LE(distance, diagonal) << "the panel shows " << read.toStdString() << ", more than the model's diagonal of "
+                                  << diagonal << " (picture: " << picture << ")";
 }
 
 // The editor with the print app beside it.
