@@ -1,7 +1,10 @@
 // The real program on an X display of the test's own, once on a plain X
 // server and once with a compositing manager, used as a person uses it: real
 // pointer and key input, and only the screen to tell what happened.
+#include "CloudDevServerSupport.h"
 #include "KelvraSession.h"
+
+#include <common_util/Compress.h>
 
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
@@ -14,6 +17,9 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QPolygon>
 #include <QSettings>
@@ -23,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -1861,6 +1868,209 @@ TEST_P(KelvraEditorScreenTest, TheDistanceCommandMeasuresBetweenTwoPointsClicked
                                   << diagonal << " (picture: " << picture << ")";
 }
 
+// The editor of a person with an account on the development server, which
+// the program finds only through the services file beside it; no key store
+// keeps a sign-in, so the program asks for one.
+class PublishEditorScreenSession : public EditorScreenSession {
+public:
+    explicit PublishEditorScreenSession(EDesktop desktop)
+        : EditorScreenSession(desktop,
+                              {kScreenSize,
+                               QStringLiteral("kelvra_screen"),
+                               true,
+                               true,
+                               {},
+                               {QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/kelvra-test-bus")}}),
+          m_server(QStringLiteral(KVL_CLOUD_DEVSERVER_PATH))
+    {}
+
+    // The server, whose gallery knows the person has agreed to its terms, and the services file.
+    void PrepareServer()
+    {
+        m_server.seedExtras = QJsonObject{{"galleryTermsAccepted", QJsonArray{m_server.account.id}}};
+        QString error;
+        ASSERT_TRUE(m_server.Prepare(error)) << error.toStdString();
+        m_server.errorLogPath = Path("server.log");
+        ASSERT_TRUE(m_server.Start({}, error)) << error.toStdString();
+        ASSERT_TRUE(m_server.WriteServicesIni(Path("platform_services.ini")));
+    }
+
+    // The gallery's projects as the server keeps them.
+    QJsonArray GalleryProjects() const
+    {
+        QFile state(QDir(m_server.DataPath()).filePath(QStringLiteral("gallery/state.json")));
+        if (!state.open(QIODevice::ReadOnly))
+            return QJsonArray();
+        return QJsonDocument::fromJson(state.readAll()).object().value(QStringLiteral("projects")).toArray();
+    }
+
+    QString GalleryAsset(const QString& id) const
+    {
+        return QDir(m_server.DataPath()).filePath(QStringLiteral("gallery/assets/") + id);
+    }
+
+    CloudDevServer m_server;
+};
+class KelvraPublishEditorScreenTest : public KelvraSessionTest<PublishEditorScreenSession> {
+protected:
+    void SetUp() override
+    {
+        KelvraSessionTest::SetUp();
+        if (!HasFatalFailure())
+            PrepareServer();
+    }
+
+    void TearDown() override
+    {
+        KelvraSessionTest::TearDown();
+        if (HasFailure())
+            std::cerr << "The end of the program's log:\n"
+                      << ReadFile(Path("logs/run.log")).right(4000).toStdString() << '\n';
+    }
+};
+
+// The faces of the OBJ the archive holds, as another reader reads them; -1 without one.
+long long FacesOfTheArchivedObj(const QString& archive, const QString& folder)
+{
+    if (!Kvl::Utilities::Compress::UnzipFile(archive, folder))
+        return -1;
+    const QStringList objs = QDir(folder).entryList({QStringLiteral("*.obj")}, QDir::Files);
+    return objs.size() == 1 ? FacesReadBack(QDir(folder).filePath(objs.front())) : -1;
+}
+
+// The publish button, as a person publishes the open model for the first
+// time: a title typed into its panel, "Publish to gallery", the publishing
+// terms agreed to, "Yes" to the question, the account typed into the sign-in
+// window; the program says the model is published, and the server's gallery
+// holds a project of that title with the view's picture and the bunny with
+// all its faces.
+TEST_P(KelvraPublishEditorScreenTest, PublishSendsTheBunnyToTheGalleryOfTheServer)
+{
+    const QString title = QStringLiteral("Bunny on the screen");
+    QImage framed;
+    ASSERT_NO_FATAL_FAILURE(StartOnTheBunny(&framed));
+    ASSERT_TRUE(m_display.MoveTo(View().center()));
+    const QImage shown = Settled(Page(), 3000);
+    const QVector<QRect> panel = ActionPanelButtons(shown);
+    ASSERT_EQ(panel.size(), kEditorBars) << "picture: " << Keep(shown, QStringLiteral("editor_action_panel"));
+
+    // The panel reaches below the view, beside the command bar.
+    const QRect beside(QPoint(panel.back().right() + 4, View().top()),
+                       QPoint(panel.back().right() + 254, Page().bottom()));
+    const auto isPanel = [&](const QImage& image) {
+        const QRect changed = ChangedExtent(shown, image, beside, 24);
+        return changed.width() >= 150 && changed.height() >= 300;
+    };
+    ASSERT_TRUE(m_display.Click(panel[kExportBar + 1].center()));
+    ASSERT_TRUE(m_display.MoveTo(View().center()));
+    // The panel comes up once its screenshot of the view is taken.
+    QImage opened;
+    WaitForScreen(isPanel, kReactionLimitMs, &opened);
+    opened = Settled(Page(), 5000);
+    const std::string openedPicture = Keep(opened, QStringLiteral("publish_panel"));
+    const QRect form = ChangedExtent(shown, opened, beside, 24);
+    ASSERT_TRUE(isPanel(opened)) << "the publish button opened no panel (picture: " << openedPicture << ")";
+
+    // The title is the first field, a white line; once it holds a title the
+    // panel's button at its foot comes on.
+    QVector<QRect> fields = BoxesOf(opened, form, Qt::white, 3, QSize(150, 12), QSize(form.width(), 30));
+    std::sort(fields.begin(), fields.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    ASSERT_FALSE(fields.isEmpty()) << "the publish panel shows no title field (picture: " << openedPicture << ")";
+    ASSERT_TRUE(ClickAfterHover(*this, fields.front().center()));
+    ASSERT_TRUE(m_display.Type(title));
+    const QRect foot(form.left(), form.bottom() - 60, form.width(), 60);
+    QImage titled;
+    WaitForScreen([&](const QImage& image) { return !ChangedExtent(opened, image, foot, 24).isNull(); },
+                  kReactionLimitMs, &titled);
+    titled = Settled(Page(), 3000);
+    const std::string titledPicture = Keep(titled, QStringLiteral("publish_titled"));
+    const QRect button = ChangedExtent(opened, titled, foot, 24);
+    ASSERT_FALSE(button.isNull()) << "the title typed into the publish panel did not bring \"Publish to gallery\" on "
+                                     "(picture: "
+                                  << titledPicture << ")";
+
+    // The publishing terms, once: the box ticked, then Submit, the right of its two buttons.
+    const XWindow terms = NewWindowAfter([&] { return ClickAfterHover(*this, button.center()); }, QSize(200, 100));
+    ASSERT_FALSE(terms.id.isEmpty()) << "\"Publish to gallery\" asked for no agreement to the publishing terms "
+                                        "(picture: "
+                                     << Keep(Grab(), QStringLiteral("publish_no_terms")) << ")";
+    const QImage asked = Settled(terms.geometry, 3000);
+    const std::string termsPicture = Keep(asked, QStringLiteral("publish_terms"));
+    const QRect tickArea(terms.geometry.topLeft(), QSize(terms.geometry.width() / 4, terms.geometry.height() * 2 / 3));
+    const QVector<QRect> boxes = BoxesOf(asked, tickArea, Qt::white, 3, QSize(8, 8), QSize(20, 20));
+    ASSERT_EQ(boxes.size(), 1) << "the publishing terms show no box to tick (picture: " << termsPicture << ")";
+    ASSERT_TRUE(m_display.Click(boxes.front().center()));
+    const QRect rightButtons(terms.geometry.center().x(), terms.geometry.bottom() - terms.geometry.height() / 3,
+                             terms.geometry.width() / 2, terms.geometry.height() / 3);
+    QImage ticked;
+    const bool submittable =
+        WaitForScreen([&](const QImage& image) { return !ChangedExtent(asked, image, rightButtons, 24).isNull(); },
+                      kReactionLimitMs, &ticked);
+    const QRect submit = ChangedExtent(asked, ticked, rightButtons, 24);
+    ASSERT_TRUE(submittable) << "ticking the box did not bring Submit on (picture: "
+                             << Keep(ticked, QStringLiteral("publish_terms_ticked")) << ")";
+
+    // "Publish this model?": Yes is the right one of its two buttons.
+    const XWindow question =
+        NewWindowAfter([&] { return ClickAfterHover(*this, submit.center()); }, kQuestionSize, kReactionLimitMs);
+    ASSERT_TRUE(WaitUntilGone(terms.id)) << "Submit left the publishing terms open";
+    ASSERT_FALSE(question.id.isEmpty()) << "the agreed terms were not followed by the question whether to publish "
+                                           "(picture: "
+                                        << Keep(Grab(), QStringLiteral("publish_no_question")) << ")";
+    const QRect q = question.geometry;
+    Keep(Settled(q, 3000), QStringLiteral("publish_question"));
+
+    // Nobody is signed in: the sign-in window takes the account.
+    const XWindow login =
+        NewWindowAfter([&] { return ClickAfterHover(*this, QPoint(q.right() - q.width() / 4, q.bottom() - 18)); },
+                       QSize(200, 100), kModelLimitMs);
+    ASSERT_FALSE(login.id.isEmpty()) << "\"Yes\" brought up no sign-in window (picture: "
+                                     << Keep(Grab(), QStringLiteral("publish_no_login")) << ")";
+    Keep(Settled(login.geometry, 3000), QStringLiteral("publish_login"));
+    ASSERT_TRUE(m_display.MoveTo(login.geometry.center()));
+    ASSERT_TRUE(m_display.Type(m_server.account.email));
+    ASSERT_TRUE(m_display.Key(QStringLiteral("Tab")));
+    ASSERT_TRUE(m_display.Type(m_server.account.password));
+    const XWindow told =
+        NewWindowAfter([&] { return m_display.Key(QStringLiteral("Return")); }, kQuestionSize, kModelLimitMs);
+    const std::string toldPicture =
+        Keep(told.id.isEmpty() ? Grab() : Settled(told.geometry, 3000), QStringLiteral("publish_told"));
+    ASSERT_FALSE(told.id.isEmpty()) << "after the sign-in the program said nothing of the publication (picture: "
+                                    << toldPicture << ")";
+
+    // What the server received: a project of that title, the person's, with the picture and the model.
+    QJsonObject project;
+    for (const QJsonValue& value : GalleryProjects())
+        if (value.toObject().value(QStringLiteral("title")).toString() == title)
+            project = value.toObject();
+    ASSERT_FALSE(project.isEmpty()) << "the server's gallery holds no project titled \"" << title.toStdString()
+                                    << "\" after the program said (picture: " << toldPicture << ")";
+    EXPECT_EQ(project.value(QStringLiteral("userId")).toString(), m_server.account.id);
+    QStringList pictures;
+    QStringList archives;
+    for (const QJsonValue& id : project.value(QStringLiteral("assetIds")).toArray()) {
+        QFile asset(GalleryAsset(id.toString()));
+        ASSERT_TRUE(asset.open(QIODevice::ReadOnly)) << "the project names an asset the server does not keep";
+        const QByteArray head = asset.read(8);
+        if (head.startsWith("\x89PNG"))
+            pictures << asset.fileName();
+        else if (head.startsWith("PK"))
+            archives << asset.fileName();
+    }
+    ASSERT_EQ(pictures.size(), 1) << "the project has no cover picture of the view";
+    EXPECT_FALSE(QImage(pictures.front()).isNull());
+    ASSERT_EQ(archives.size(), 1) << "the project has no archive of the model";
+    const long long original = FacesReadBack(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.ply"));
+    ASSERT_GT(original, 0);
+    EXPECT_EQ(FacesOfTheArchivedObj(archives.front(), Path(QStringLiteral("received"))), original)
+        << "the published archive does not hold the bunny with its faces as an OBJ";
+
+    // The success message goes with Escape, and the program opens nothing.
+    ASSERT_TRUE(m_display.MoveTo(told.geometry.center()));
+    ASSERT_TRUE(m_display.Key(QStringLiteral("Escape")));
+    EXPECT_TRUE(WaitUntilGone(told.id)) << "Escape left the program's message open";
+}
+
 // The editor with the print app beside it.
 class PrintEditorScreenSession : public EditorScreenSession {
 public:
@@ -1915,6 +2125,11 @@ INSTANTIATE_TEST_SUITE_P(Desktops, KelvraScreenTest, ::testing::Values(EDesktop:
                              return DesktopName(info.param).toStdString();
                          });
 INSTANTIATE_TEST_SUITE_P(Desktops, KelvraEditorScreenTest, ::testing::Values(EDesktop::ePlain, EDesktop::eComposited),
+                         [](const ::testing::TestParamInfo<EDesktop>& info) {
+                             return DesktopName(info.param).toStdString();
+                         });
+INSTANTIATE_TEST_SUITE_P(Desktops, KelvraPublishEditorScreenTest,
+                         ::testing::Values(EDesktop::ePlain, EDesktop::eComposited),
                          [](const ::testing::TestParamInfo<EDesktop>& info) {
                              return DesktopName(info.param).toStdString();
                          });
