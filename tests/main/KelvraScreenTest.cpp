@@ -1957,26 +1957,30 @@ TEST_P(KelvraPublishEditorScreenTest, PublishSendsTheBunnyToTheGalleryOfTheServe
     // The panel reaches below the view, beside the command bar.
     const QRect beside(QPoint(panel.back().right() + 4, View().top()),
                        QPoint(panel.back().right() + 254, Page().bottom()));
-    const auto isPanel = [&](const QImage& image) {
+    // The title is the panel's first field, a white line.
+    const auto titleField = [&](const QImage& image) {
         const QRect changed = ChangedExtent(shown, image, beside, 24);
-        return changed.width() >= 150 && changed.height() >= 300;
+        if (changed.width() < 150 || changed.height() < 300)
+            return QRect();
+        QVector<QRect> fields = BoxesOf(image, changed, Qt::white, 3, QSize(150, 12), QSize(changed.width(), 30));
+        std::sort(fields.begin(), fields.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+        return fields.isEmpty() ? QRect() : fields.front();
     };
     ASSERT_TRUE(m_display.Click(panel[kExportBar + 1].center()));
     ASSERT_TRUE(m_display.MoveTo(View().center()));
-    // The panel comes up once its screenshot of the view is taken.
+    // The panel comes up once its screenshot of the view is taken; under a
+    // compositor its window may stand empty a moment before it is drawn.
     QImage opened;
-    WaitForScreen(isPanel, kReactionLimitMs, &opened);
+    WaitForScreen([&](const QImage& image) { return !titleField(image).isNull(); }, kReactionLimitMs, &opened);
     opened = Settled(Page(), 5000);
     const std::string openedPicture = Keep(opened, QStringLiteral("publish_panel"));
     const QRect form = ChangedExtent(shown, opened, beside, 24);
-    ASSERT_TRUE(isPanel(opened)) << "the publish button opened no panel (picture: " << openedPicture << ")";
+    const QRect field = titleField(opened);
+    ASSERT_FALSE(field.isNull()) << "the publish button opened no panel with a title field (picture: " << openedPicture
+                                 << ")";
 
-    // The title is the first field, a white line; once it holds a title the
-    // panel's button at its foot comes on.
-    QVector<QRect> fields = BoxesOf(opened, form, Qt::white, 3, QSize(150, 12), QSize(form.width(), 30));
-    std::sort(fields.begin(), fields.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
-    ASSERT_FALSE(fields.isEmpty()) << "the publish panel shows no title field (picture: " << openedPicture << ")";
-    ASSERT_TRUE(ClickAfterHover(*this, fields.front().center()));
+    // Once the title field holds a title the panel's button at its foot comes on.
+    ASSERT_TRUE(ClickAfterHover(*this, field.center()));
     ASSERT_TRUE(m_display.Type(title));
     const QRect foot(form.left(), form.bottom() - 60, form.width(), 60);
     QImage titled;
