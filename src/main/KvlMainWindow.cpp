@@ -99,6 +99,9 @@ KvlMainWindow::KvlMainWindow(QWidget*, Qt::WindowFlags flags) : UiToolkit::MainW
 {
     RegisterMainResources();
     m_exitAction = new QAction(Resource::String::FILE_MENU_ITEM_EXIT_TEXT, this);
+    // Widgets stay alien and get their native window when first shown:
+    // translucent panels choose their window's visual after construction, and
+    // a native window made earlier (or one for every child) draws them black.
     QApplication::setAttribute(Qt::AA_DontShowIconsInMenus, true);
     QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
     BuildForm();

@@ -1,7 +1,10 @@
 // The real program on an X display of the test's own, once on a plain X
 // server and once with a compositing manager, used as a person uses it: real
 // pointer and key input, and only the screen to tell what happened.
+#include "CloudDevServerSupport.h"
 #include "KelvraSession.h"
+
+#include <common_util/Compress.h>
 
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
@@ -12,14 +15,21 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QPolygon>
 #include <QSettings>
 #include <QThread>
+#include <QVector3D>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -1596,6 +1606,475 @@ TEST_P(KelvraEditorScreenTest, EachAnalysisExportAndPublishCommandOpensItsPanel)
                                   << closed.join(QStringLiteral(", ")).toStdString();
 }
 
+// The written number a label shows, read as a person reads it: each mark
+// of ink in the area is told apart by comparing it with the digits drawn in
+// the label's own font; an empty text when a mark reads as no digit.
+class NumberReader {
+public:
+    NumberReader(const QFont& font, const QColor& ink) : m_ink(ink)
+    {
+        for (const QChar digit : QStringLiteral("0123456789")) {
+            QImage picture(QSize(64, 64), QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            QPainter painter(&picture);
+            painter.setFont(font);
+            painter.setPen(ink);
+            painter.drawText(QPoint(16, 44), QString(digit));
+            painter.end();
+            const Marks marks = MarksIn(picture, picture.rect());
+            if (marks.size() == 1)
+                m_digits.append({digit, marks.front()});
+        }
+    }
+
+    bool Usable() const { return m_digits.size() == 10; }
+
+    // The number at the right end of the area: the marks there that stand
+    // closer together than a digit is tall (a caption to its left stands further off).
+    QString Read(const QImage& image, const QRect& area) const
+    {
+        Marks marks = MarksIn(image, area);
+        int tallest = 0;
+        for (const Mark& mark : marks)
+            tallest = std::max(tallest, mark.box.height());
+        int first = marks.size() - 1;
+        while (first > 0 && marks[first].box.left() - marks[first - 1].box.right() <= tallest)
+            --first;
+        marks = marks.mid(std::max(first, 0));
+        tallest = 0;
+        int baseline = 0;
+        for (const Mark& mark : marks) {
+            tallest = std::max(tallest, mark.box.height());
+            baseline = std::max(baseline, mark.box.bottom());
+        }
+        QString text;
+        for (const Mark& mark : marks) {
+            // A point or a comma is a small mark; a comma reaches below the digits.
+            if (mark.box.height() * 2 < tallest) {
+                text += mark.box.bottom() > baseline ? QLatin1Char(',') : QLatin1Char('.');
+                continue;
+            }
+            double best = 0;
+            QChar read;
+            for (const auto& digit : m_digits) {
+                const double likeness = Likeness(mark, digit.second);
+                if (likeness > best) {
+                    best = likeness;
+                    read = digit.first;
+                }
+            }
+            if (best < 0.6)
+                return QString();
+            text += read;
+        }
+        return text;
+    }
+
+private:
+    struct Mark {
+        QRect box;
+        QVector<bool> ink; // row by row over the box
+        bool At(int x, int y) const
+        {
+            return x >= 0 && y >= 0 && x < box.width() && y < box.height() && ink[y * box.width() + x];
+        }
+    };
+    using Marks = QVector<Mark>;
+
+    // Ink is what lies nearer the ink's colour than the ground's, the ground
+    // being the area's corner.
+    Marks MarksIn(const QImage& image, const QRect& area) const
+    {
+        const QRect clipped = area.intersected(image.rect());
+        Marks marks;
+        if (clipped.isEmpty())
+            return marks;
+        const QRgb ground = image.pixel(clipped.topLeft());
+        const int contrast = std::max(1, ChannelDistance(ground, m_ink.rgb()));
+        const auto isInk = [&](int x, int y) { return ChannelDistance(image.pixel(x, y), ground) * 2 > contrast; };
+        // Marks stand apart by columns without ink.
+        int x = clipped.left();
+        while (x <= clipped.right()) {
+            const auto columnHasInk = [&](int column) {
+                for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+                    if (isInk(column, y))
+                        return true;
+                return false;
+            };
+            if (!columnHasInk(x)) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end + 1 <= clipped.right() && columnHasInk(end + 1))
+                ++end;
+            QRect box;
+            for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+                for (int column = x; column <= end; ++column)
+                    if (isInk(column, y))
+                        box |= QRect(column, y, 1, 1);
+            Mark mark{box, QVector<bool>(box.width() * box.height())};
+            for (int y = 0; y < box.height(); ++y)
+                for (int column = 0; column < box.width(); ++column)
+                    mark.ink[y * box.width() + column] = isInk(box.left() + column, box.top() + y);
+            marks.append(mark);
+            x = end + 1;
+        }
+        return marks;
+    }
+
+    // The share of ink the two marks have in common, at the best of small shifts.
+    static double Likeness(const Mark& a, const Mark& b)
+    {
+        if (std::abs(a.box.height() - b.box.height()) > 2 || std::abs(a.box.width() - b.box.width()) > 3)
+            return 0;
+        double best = 0;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                int both = 0;
+                int either = 0;
+                const int width = std::max(a.box.width(), b.box.width()) + 2;
+                const int height = std::max(a.box.height(), b.box.height()) + 2;
+                for (int y = -1; y < height; ++y) {
+                    for (int x = -1; x < width; ++x) {
+                        const bool inA = a.At(x, y);
+                        const bool inB = b.At(x + dx, y + dy);
+                        both += inA && inB ? 1 : 0;
+                        either += inA || inB ? 1 : 0;
+                    }
+                }
+                best = std::max(best, either == 0 ? 0.0 : double(both) / either);
+            }
+        }
+        return best;
+    }
+
+    QColor m_ink;
+    QVector<QPair<QChar, Mark>> m_digits;
+};
+
+// The corners of the box round the mesh's points, as another reader reads the file.
+bool BoundsReadBack(const QString& path, QVector3D* low, QVector3D* high)
+{
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(path.toStdString(), 0);
+    if (scene == nullptr || scene->mNumMeshes == 0)
+        return false;
+    bool any = false;
+    for (unsigned i = 0; i < scene->mNumMeshes; ++i) {
+        for (unsigned v = 0; v < scene->mMeshes[i]->mNumVertices; ++v) {
+            const aiVector3D& p = scene->mMeshes[i]->mVertices[v];
+            const QVector3D point(p.x, p.y, p.z);
+            *low = any ? QVector3D(std::min(low->x(), point.x()), std::min(low->y(), point.y()),
+                                   std::min(low->z(), point.z()))
+                       : point;
+            *high = any ? QVector3D(std::max(high->x(), point.x()), std::max(high->y(), point.y()),
+                                    std::max(high->z(), point.z()))
+                        : point;
+            any = true;
+        }
+    }
+    return any;
+}
+
+// The distance command of the analysis bar: a click on the bunny's chest and
+// one on its back show the distance between them in the measure panel, a
+// figure larger than what the two points lie apart on the screen gives for the
+// model's narrowest side, and never more than the model's whole diagonal.
+TEST_P(KelvraEditorScreenTest, TheDistanceCommandMeasuresBetweenTwoPointsClickedOnTheBunny)
+{
+    QVector3D low;
+    QVector3D high;
+    ASSERT_TRUE(BoundsReadBack(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.ply"), &low, &high));
+    const QVector3D size = high - low;
+    const double diagonal = size.length();
+    const double narrowest = std::min({size.x(), size.y(), size.z()});
+    QFont valueFont(QStringLiteral("Arial"));
+    valueFont.setPixelSize(18);
+    const NumberReader reader(valueFont, QColor(64, 64, 64));
+    ASSERT_TRUE(reader.Usable());
+
+    QImage framed;
+    ASSERT_NO_FATAL_FAILURE(StartOnTheBunny(&framed));
+    ASSERT_TRUE(m_display.MoveTo(View().center()));
+    const QImage shown = Settled(Page(), 3000);
+    const QVector<QRect> panel = ActionPanelButtons(shown);
+    ASSERT_EQ(panel.size(), kEditorBars) << "picture: " << Keep(shown, QStringLiteral("editor_action_panel"));
+    const QRect model = ExtentOf(shown, View(), ModelPixels(shown));
+    ASSERT_GT(model.width(), 100) << "picture: " << Keep(shown, QStringLiteral("distance_no_model"));
+
+    QImage opened;
+    const QVector<QRect> analysis = OpenBar(panel[kAnalysisBar], &opened);
+    ASSERT_EQ(analysis.size(), 4) << "picture: " << Keep(opened, QStringLiteral("distance_analysis_bar"));
+    ASSERT_TRUE(m_display.Click(analysis[1].center()));
+    ASSERT_TRUE(m_display.MoveTo(View().center()));
+    const QImage flyout = Settled(Page(), 5000);
+    const std::string flyoutPicture = Keep(flyout, QStringLiteral("distance_panel"));
+    const QRect measure =
+        ChangedExtent(shown, flyout, QRect(panel[kAnalysisBar].right() + 4, View().top(), 250, View().height()), 24);
+    ASSERT_TRUE(measure.width() >= 150 && measure.height() >= 80)
+        << "the distance command opened no panel (picture: " << flyoutPicture << ")";
+    const QRect inside = measure.adjusted(6, 6, -6, -6);
+    // The row of the figure that changed, across the panel: digits that stayed are read too.
+    const auto valueRow = [&](const QRect& changed) {
+        return QRect(inside.left(), changed.top() - 3, inside.width(), changed.height() + 6);
+    };
+
+    // Two points on the body, the pointer going from one to the other as a hand does.
+    const auto onModel = [&](double across) {
+        const int y = model.top() + model.height() * 6 / 10;
+        int x = model.left() + int(model.width() * across);
+        const auto isModel = ModelPixels(flyout);
+        while (x < model.right() && !isModel(flyout.pixel(x, y)))
+            x += across < 0.5 ? 1 : -1;
+        return QPoint(x, y);
+    };
+    const QPoint first = onModel(0.3);
+    const QPoint second = onModel(0.75);
+    ASSERT_TRUE(m_display.Click(first));
+    const QImage oneMarker = Settled(Page(), 3000);
+    ASSERT_TRUE(m_display.Click(second));
+    QImage measured;
+    QString read;
+    const bool changed = WaitForScreen(
+        [&](const QImage& image) {
+            const QRect value = ChangedExtent(flyout, image, inside, 40);
+            read = value.isNull() ? QString() : reader.Read(image, valueRow(value));
+            return !read.isEmpty();
+        },
+        kReactionLimitMs, &measured);
+    measured = Settled(Page(), 3000);
+    const QRect value = ChangedExtent(flyout, measured, inside, 40);
+    read = value.isNull() ? QString() : reader.Read(measured, valueRow(value));
+    const std::string picture = Keep(measured, QStringLiteral("distance_measured"));
+    ASSERT_TRUE(changed && !read.isEmpty())
+        << "two clicks on the bunny (" << Where(QRect(first, first)).toStdString() << " and "
+        << Where(QRect(second, second)).toStdString() << ") changed no figure in the measure panel (picture after one: "
+        << Keep(oneMarker, QStringLiteral("distance_one_marker")) << ", after two: " << picture << ")";
+    // The same reading of the panel as it opened gives the nought it showed then.
+    const QString before = reader.Read(flyout, valueRow(value));
+    EXPECT_TRUE(before == QStringLiteral("0.00") || before == QStringLiteral("0,00"))
+        << "the panel opened with \"" << before.toStdString() << "\" as its distance (picture: " << flyoutPicture
+        << ")";
+    bool number = false;
+    const double distance = QString(read).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&number);
+    ASSERT_TRUE(number) << "the measure panel shows \"" << read.toStdString() << "\" (picture: " << picture << ")";
+    const double apart = double(second.x() - first.x()) / model.width();
+    EXPECT_GT(distance, 0.5 * apart * narrowest)
+        << "the panel shows " << read.toStdString() << " for two points " << int(apart * 100)
+        << " % of the model's width apart, the model's narrowest side being " << narrowest << " (picture: " << picture
+        << ")";
+    EXPECT_LE(distance, diagonal) << "the panel shows " << read.toStdString() << ", more than the model's diagonal of "
+                                  << diagonal << " (picture: " << picture << ")";
+}
+
+// The editor of a person with an account on the development server, which
+// the program finds only through the services file beside it; no key store
+// keeps a sign-in, so the program asks for one.
+class PublishEditorScreenSession : public EditorScreenSession {
+public:
+    explicit PublishEditorScreenSession(EDesktop desktop)
+        : EditorScreenSession(desktop,
+                              {kScreenSize,
+                               QStringLiteral("kelvra_screen"),
+                               true,
+                               true,
+                               {},
+                               {QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/kelvra-test-bus")}}),
+          m_server(QStringLiteral(KVL_CLOUD_DEVSERVER_PATH))
+    {}
+
+    // The server, whose gallery knows the person has agreed to its terms, and the services file.
+    void PrepareServer()
+    {
+        m_server.seedExtras = QJsonObject{{"galleryTermsAccepted", QJsonArray{m_server.account.id}}};
+        QString error;
+        ASSERT_TRUE(m_server.Prepare(error)) << error.toStdString();
+        m_server.errorLogPath = Path("server.log");
+        ASSERT_TRUE(m_server.Start({}, error)) << error.toStdString();
+        ASSERT_TRUE(m_server.WriteServicesIni(Path("platform_services.ini")));
+    }
+
+    // The gallery's projects as the server keeps them.
+    QJsonArray GalleryProjects() const
+    {
+        QFile state(QDir(m_server.DataPath()).filePath(QStringLiteral("gallery/state.json")));
+        if (!state.open(QIODevice::ReadOnly))
+            return QJsonArray();
+        return QJsonDocument::fromJson(state.readAll()).object().value(QStringLiteral("projects")).toArray();
+    }
+
+    QString GalleryAsset(const QString& id) const
+    {
+        return QDir(m_server.DataPath()).filePath(QStringLiteral("gallery/assets/") + id);
+    }
+
+    CloudDevServer m_server;
+};
+class KelvraPublishEditorScreenTest : public KelvraSessionTest<PublishEditorScreenSession> {
+protected:
+    void SetUp() override
+    {
+        KelvraSessionTest::SetUp();
+        if (!HasFatalFailure())
+            PrepareServer();
+    }
+
+    void TearDown() override
+    {
+        KelvraSessionTest::TearDown();
+        if (HasFailure())
+            std::cerr << "The end of the program's log:\n"
+                      << ReadFile(Path("logs/run.log")).right(4000).toStdString() << '\n';
+    }
+};
+
+// The faces of the OBJ the archive holds, as another reader reads them; -1 without one.
+long long FacesOfTheArchivedObj(const QString& archive, const QString& folder)
+{
+    if (!Kvl::Utilities::Compress::UnzipFile(archive, folder))
+        return -1;
+    const QStringList objs = QDir(folder).entryList({QStringLiteral("*.obj")}, QDir::Files);
+    return objs.size() == 1 ? FacesReadBack(QDir(folder).filePath(objs.front())) : -1;
+}
+
+// The publish button, as a person publishes the open model for the first
+// time: a title typed into its panel, "Publish to gallery", the publishing
+// terms agreed to, "Yes" to the question, the account typed into the sign-in
+// window; the program says the model is published, and the server's gallery
+// holds a project of that title with the view's picture and the bunny with
+// all its faces.
+TEST_P(KelvraPublishEditorScreenTest, PublishSendsTheBunnyToTheGalleryOfTheServer)
+{
+    const QString title = QStringLiteral("Bunny on the screen");
+    QImage framed;
+    ASSERT_NO_FATAL_FAILURE(StartOnTheBunny(&framed));
+    ASSERT_TRUE(m_display.MoveTo(View().center()));
+    const QImage shown = Settled(Page(), 3000);
+    const QVector<QRect> panel = ActionPanelButtons(shown);
+    ASSERT_EQ(panel.size(), kEditorBars) << "picture: " << Keep(shown, QStringLiteral("editor_action_panel"));
+
+    // The panel reaches below the view, beside the command bar.
+    const QRect beside(QPoint(panel.back().right() + 4, View().top()),
+                       QPoint(panel.back().right() + 254, Page().bottom()));
+    // The title is the panel's first field, a white line.
+    const auto titleField = [&](const QImage& image) {
+        const QRect changed = ChangedExtent(shown, image, beside, 24);
+        if (changed.width() < 150 || changed.height() < 300)
+            return QRect();
+        QVector<QRect> fields = BoxesOf(image, changed, Qt::white, 3, QSize(150, 12), QSize(changed.width(), 30));
+        std::sort(fields.begin(), fields.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+        return fields.isEmpty() ? QRect() : fields.front();
+    };
+    ASSERT_TRUE(m_display.Click(panel[kExportBar + 1].center()));
+    ASSERT_TRUE(m_display.MoveTo(View().center()));
+    // The panel comes up once its screenshot of the view is taken; under a
+    // compositor its window may stand empty a moment before it is drawn.
+    QImage opened;
+    WaitForScreen([&](const QImage& image) { return !titleField(image).isNull(); }, kReactionLimitMs, &opened);
+    opened = Settled(Page(), 5000);
+    const std::string openedPicture = Keep(opened, QStringLiteral("publish_panel"));
+    const QRect form = ChangedExtent(shown, opened, beside, 24);
+    const QRect field = titleField(opened);
+    ASSERT_FALSE(field.isNull()) << "the publish button opened no panel with a title field (picture: " << openedPicture
+                                 << ")";
+
+    // Once the title field holds a title the panel's button at its foot comes on.
+    ASSERT_TRUE(ClickAfterHover(*this, field.center()));
+    ASSERT_TRUE(m_display.Type(title));
+    const QRect foot(form.left(), form.bottom() - 60, form.width(), 60);
+    QImage titled;
+    WaitForScreen([&](const QImage& image) { return !ChangedExtent(opened, image, foot, 24).isNull(); },
+                  kReactionLimitMs, &titled);
+    titled = Settled(Page(), 3000);
+    const std::string titledPicture = Keep(titled, QStringLiteral("publish_titled"));
+    const QRect button = ChangedExtent(opened, titled, foot, 24);
+    ASSERT_FALSE(button.isNull()) << "the title typed into the publish panel did not bring \"Publish to gallery\" on "
+                                     "(picture: "
+                                  << titledPicture << ")";
+
+    // The publishing terms, once: the box ticked, then Submit, the right of its two buttons.
+    const XWindow terms = NewWindowAfter([&] { return ClickAfterHover(*this, button.center()); }, QSize(200, 100));
+    ASSERT_FALSE(terms.id.isEmpty()) << "\"Publish to gallery\" asked for no agreement to the publishing terms "
+                                        "(picture: "
+                                     << Keep(Grab(), QStringLiteral("publish_no_terms")) << ")";
+    const QImage asked = Settled(terms.geometry, 3000);
+    const std::string termsPicture = Keep(asked, QStringLiteral("publish_terms"));
+    const QRect tickArea(terms.geometry.topLeft(), QSize(terms.geometry.width() / 4, terms.geometry.height() * 2 / 3));
+    const QVector<QRect> boxes = BoxesOf(asked, tickArea, Qt::white, 3, QSize(8, 8), QSize(20, 20));
+    ASSERT_EQ(boxes.size(), 1) << "the publishing terms show no box to tick (picture: " << termsPicture << ")";
+    ASSERT_TRUE(m_display.Click(boxes.front().center()));
+    const QRect rightButtons(terms.geometry.center().x(), terms.geometry.bottom() - terms.geometry.height() / 3,
+                             terms.geometry.width() / 2, terms.geometry.height() / 3);
+    QImage ticked;
+    const bool submittable =
+        WaitForScreen([&](const QImage& image) { return !ChangedExtent(asked, image, rightButtons, 24).isNull(); },
+                      kReactionLimitMs, &ticked);
+    const QRect submit = ChangedExtent(asked, ticked, rightButtons, 24);
+    ASSERT_TRUE(submittable) << "ticking the box did not bring Submit on (picture: "
+                             << Keep(ticked, QStringLiteral("publish_terms_ticked")) << ")";
+
+    // "Publish this model?": Yes is the right one of its two buttons.
+    const XWindow question =
+        NewWindowAfter([&] { return ClickAfterHover(*this, submit.center()); }, kQuestionSize, kReactionLimitMs);
+    ASSERT_TRUE(WaitUntilGone(terms.id)) << "Submit left the publishing terms open";
+    ASSERT_FALSE(question.id.isEmpty()) << "the agreed terms were not followed by the question whether to publish "
+                                           "(picture: "
+                                        << Keep(Grab(), QStringLiteral("publish_no_question")) << ")";
+    const QRect q = question.geometry;
+    Keep(Settled(q, 3000), QStringLiteral("publish_question"));
+
+    // Nobody is signed in: the sign-in window takes the account.
+    const XWindow login =
+        NewWindowAfter([&] { return ClickAfterHover(*this, QPoint(q.right() - q.width() / 4, q.bottom() - 18)); },
+                       QSize(200, 100), kModelLimitMs);
+    ASSERT_FALSE(login.id.isEmpty()) << "\"Yes\" brought up no sign-in window (picture: "
+                                     << Keep(Grab(), QStringLiteral("publish_no_login")) << ")";
+    Keep(Settled(login.geometry, 3000), QStringLiteral("publish_login"));
+    ASSERT_TRUE(m_display.MoveTo(login.geometry.center()));
+    ASSERT_TRUE(m_display.Type(m_server.account.email));
+    ASSERT_TRUE(m_display.Key(QStringLiteral("Tab")));
+    ASSERT_TRUE(m_display.Type(m_server.account.password));
+    const XWindow told =
+        NewWindowAfter([&] { return m_display.Key(QStringLiteral("Return")); }, kQuestionSize, kModelLimitMs);
+    const std::string toldPicture =
+        Keep(told.id.isEmpty() ? Grab() : Settled(told.geometry, 3000), QStringLiteral("publish_told"));
+    ASSERT_FALSE(told.id.isEmpty()) << "after the sign-in the program said nothing of the publication (picture: "
+                                    << toldPicture << ")";
+
+    // What the server received: a project of that title, the person's, with the picture and the model.
+    QJsonObject project;
+    for (const QJsonValue& value : GalleryProjects())
+        if (value.toObject().value(QStringLiteral("title")).toString() == title)
+            project = value.toObject();
+    ASSERT_FALSE(project.isEmpty()) << "the server's gallery holds no project titled \"" << title.toStdString()
+                                    << "\" after the program said (picture: " << toldPicture << ")";
+    EXPECT_EQ(project.value(QStringLiteral("userId")).toString(), m_server.account.id);
+    QStringList pictures;
+    QStringList archives;
+    for (const QJsonValue& id : project.value(QStringLiteral("assetIds")).toArray()) {
+        QFile asset(GalleryAsset(id.toString()));
+        ASSERT_TRUE(asset.open(QIODevice::ReadOnly)) << "the project names an asset the server does not keep";
+        const QByteArray head = asset.read(8);
+        if (head.startsWith("\x89PNG"))
+            pictures << asset.fileName();
+        else if (head.startsWith("PK"))
+            archives << asset.fileName();
+    }
+    ASSERT_EQ(pictures.size(), 1) << "the project has no cover picture of the view";
+    EXPECT_FALSE(QImage(pictures.front()).isNull());
+    ASSERT_EQ(archives.size(), 1) << "the project has no archive of the model";
+    const long long original = FacesReadBack(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.ply"));
+    ASSERT_GT(original, 0);
+    EXPECT_EQ(FacesOfTheArchivedObj(archives.front(), Path(QStringLiteral("received"))), original)
+        << "the published archive does not hold the bunny with its faces as an OBJ";
+
+    // The success message goes with Escape, and the program opens nothing.
+    ASSERT_TRUE(m_display.MoveTo(told.geometry.center()));
+    ASSERT_TRUE(m_display.Key(QStringLiteral("Escape")));
+    EXPECT_TRUE(WaitUntilGone(told.id)) << "Escape left the program's message open";
+}
+
 // The editor with the print app beside it.
 class PrintEditorScreenSession : public EditorScreenSession {
 public:
@@ -1650,6 +2129,11 @@ INSTANTIATE_TEST_SUITE_P(Desktops, KelvraScreenTest, ::testing::Values(EDesktop:
                              return DesktopName(info.param).toStdString();
                          });
 INSTANTIATE_TEST_SUITE_P(Desktops, KelvraEditorScreenTest, ::testing::Values(EDesktop::ePlain, EDesktop::eComposited),
+                         [](const ::testing::TestParamInfo<EDesktop>& info) {
+                             return DesktopName(info.param).toStdString();
+                         });
+INSTANTIATE_TEST_SUITE_P(Desktops, KelvraPublishEditorScreenTest,
+                         ::testing::Values(EDesktop::ePlain, EDesktop::eComposited),
                          [](const ::testing::TestParamInfo<EDesktop>& info) {
                              return DesktopName(info.param).toStdString();
                          });

@@ -125,6 +125,8 @@ struct KelvraSessionOptions {
     bool ownHome = true;
     // Plug-in files placed beside the program and named in its configuration.
     QStringList apps = {};
+    // More of the program's environment, as NAME=value.
+    QStringList environment = {};
 };
 
 class KelvraSession {
@@ -266,6 +268,8 @@ public:
             env.insert(QStringLiteral("HOME"), Path("home"));
             QDir().mkpath(Path("home/Documents"));
         }
+        for (const QString& setting : m_options.environment)
+            env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
         QDir().mkpath(Path("runtime"));
         QFile::setPermissions(Path("runtime"),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
