@@ -115,17 +115,6 @@ public:
         return QRect(m_window.left(), m_window.bottom() - kCommandBarHeight + 1, m_window.width(), kCommandBarHeight);
     }
 
-    // True once the mesh view shows: the dashboard has gone and a model
-    // covers a good part of the view's middle.
-    bool ShowsAModel(const QImage& image) const
-    {
-        const QRect view = View();
-        const QRect middle(view.center() - QPoint(view.width() / 4, view.height() / 4),
-                           QSize(view.width() / 2, view.height() / 2));
-        return OpenButton(image).isNull() && !IsBlack(ViewBackground(image))
-               && ShareMatching(image, middle, ModelPixels(image)) > 0.05;
-    }
-
     // Command buttons in the area, left to right and then top to bottom: squares of a button's face colour.
     static QVector<QRect> ButtonsIn(const QImage& image, const QRect& area)
     {
@@ -223,28 +212,11 @@ public:
         return NewWindowAfter([&] { return m_display.Click(point); });
     }
 
-    // Does what `act` does (a click, a key) and waits for a window of the
-    // program that was not there before, at least of the size given (a
-    // question is smaller than a dialog); an empty id when none came up.
-    XWindow NewWindowAfter(const std::function<bool()>& act, QSize least = QSize(300, 200),
+    // The dialogs these tests wait for are larger than a question.
+    XWindow NewWindowAfter(const std::function<bool()>& act, const QSize& least = QSize(300, 200),
                            int limitMs = kReactionLimitMs)
     {
-        QStringList before;
-        for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
-            before << window.id;
-        XWindow shown;
-        if (!act())
-            return shown;
-        QElapsedTimer timer;
-        timer.start();
-        while (shown.id.isEmpty() && timer.elapsed() < limitMs) {
-            QThread::msleep(200);
-            for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
-                if (!before.contains(window.id) && window.geometry.width() >= least.width()
-                    && window.geometry.height() >= least.height())
-                    shown = window;
-        }
-        return shown;
+        return KelvraSession::NewWindowAfter(act, least, limitMs);
     }
 
     static QString Where(const QRect& box)
@@ -429,7 +401,7 @@ TEST_P(KelvraScreenTest, ARecentFilesTileOpensItsModel)
                         << "model is drawn after " << kModelLimitMs / 1000 << " s (picture: " << picture << ")";
     // The window list and the task bar name the model too.
     QStringList titles;
-    for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
+    for (const XWindow& window : m_display.WindowsOf(ProgramPid()))
         titles << m_display.Title(window.id);
     EXPECT_FALSE(titles.filter(QStringLiteral("bunny")).isEmpty())
         << "no window title names the opened model: " << titles.join(QStringLiteral(" | ")).toStdString();
@@ -772,7 +744,7 @@ TEST_P(KelvraScreenTest, SaveAsWritesTheModelWhereTheDialogSays)
                            << " s (picture: " << Keep(Grab(), QStringLiteral("save_as_done")) << ")";
     EXPECT_TRUE(WaitUntilGone(dialog.id)) << "the save dialog stayed up";
     QStringList titles;
-    for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
+    for (const XWindow& window : m_display.WindowsOf(ProgramPid()))
         titles << m_display.Title(window.id);
     EXPECT_FALSE(titles.filter(QStringLiteral("saved bunny")).isEmpty())
         << "no window title names the saved package: " << titles.join(QStringLiteral(" | ")).toStdString();
@@ -891,7 +863,7 @@ TEST_P(KelvraScreenTest, AMessageBoxShowsNoBlackAroundItsPanelAndButtons)
     QElapsedTimer timer;
     timer.start();
     while (dialog.id.isEmpty() && timer.elapsed() < kReactionLimitMs) {
-        for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
+        for (const XWindow& window : m_display.WindowsOf(ProgramPid()))
             if (window.id != m_windowId && m_display.Title(window.id).startsWith(QStringLiteral("Importing")))
                 dialog = window;
         if (dialog.id.isEmpty())
