@@ -113,24 +113,19 @@ protected:
     }
 
     // The standard run (stitching to package) on the photos of m_photos.
+    // KVL_MEASURE_END_TO_END=<folder> measures what a kept run left there
+    // instead of running again.
     void RunStandard(const char* name, const PackageBounds& bounds)
     {
-        QTemporaryDir work;
-        Keep(work, "working folder");
-        if (!Photograph(work.path()))
-            GTEST_SKIP() << qPrintable(m_skipReason);
-        QString list;
-        for (size_t i = 0; i < m_photos->Cameras().size(); ++i)
-            list += work.filePath(PhotoSet::PhotoName(i)) + "\n";
-        QFile listFile(work.filePath("images.txt"));
-        ASSERT_TRUE(listFile.open(QIODevice::WriteOnly) && listFile.write(list.toUtf8()) > 0);
-        listFile.close();
-        std::vector<Stage> stages;
-        for (const EngineStep& step : StandardSteps())
-            stages.push_back({step.program, step.pattern});
-        RunStages(name, stages, work.path(), work.path());
-        if (HasFatalFailure())
-            return;
+        QTemporaryDir temporary;
+        const QString kept = qEnvironmentVariable("KVL_MEASURE_END_TO_END");
+        const QDir work(kept.isEmpty() ? temporary.path() : kept);
+        if (kept.isEmpty()) {
+            Keep(temporary, "working folder");
+            RunAll(name, work);
+            if (HasFatalFailure() || IsSkipped())
+                return;
+        }
         StitchScene stitched;
         QString error;
         ASSERT_TRUE(ReadStitchFile(work.filePath("stitch.txt"), stitched, error)) << qPrintable(error);
@@ -145,6 +140,23 @@ protected:
                            adjusted);
         m_photos->CheckPackage(name, work.filePath("object.qvm"), adjusted, bounds);
         EXPECT_LT(m_totalSeconds, 300.0) << "the 32-photo run takes longer than five minutes";
+    }
+
+    // Photographs the object into `work` and runs every step of the standard run there.
+    void RunAll(const char* name, const QDir& work)
+    {
+        if (!Photograph(work.path()))
+            GTEST_SKIP() << qPrintable(m_skipReason);
+        QString list;
+        for (size_t i = 0; i < m_photos->Cameras().size(); ++i)
+            list += work.filePath(PhotoSet::PhotoName(i)) + "\n";
+        QFile listFile(work.filePath("images.txt"));
+        ASSERT_TRUE(listFile.open(QIODevice::WriteOnly) && listFile.write(list.toUtf8()) > 0);
+        listFile.close();
+        std::vector<Stage> stages;
+        for (const EngineStep& step : StandardSteps())
+            stages.push_back({step.program, step.pattern});
+        RunStages(name, stages, work.path(), work.path());
     }
 
     std::unique_ptr<PhotoSet> m_photos;

@@ -71,6 +71,12 @@ struct PackageMeasures {
     // Per share of kFScoreShares: the package's share within it of the source,
     // the seen source's share within it of the package, and their F-score.
     std::array<double, 2> precision{}, recall{}, fScore{};
+    // Points on the source's sharp edges that the photos show from both
+    // sides: how many, their median distance from the package and the share
+    // within the first of kFScoreShares. A rounded edge leaves its crest: a
+    // right angle rounded to a radius r lies 0.41 r from its crest.
+    size_t edgeSamples = 0;
+    double edgeMedian = 0, edgeWithin = 0;
 };
 
 // What a package of the object must reach: the F-scores at kFScoreShares,
@@ -82,6 +88,9 @@ struct PackageBounds {
     double colourMedian = 16;
     // The share of the sample points whose colour is within kColourTolerance.
     double colourShareWithin = 0.7;
+    // The share of the seen sharp-edge points within the first of
+    // kFScoreShares of the package (objects with sharp edges only).
+    double edgeWithin = 0;
 };
 
 class PhotoSet {
@@ -140,6 +149,8 @@ private:
     // The seen surface leaves out what other surface hides from the photos
     // (the holes' walls); the other objects hide little of themselves.
     bool m_occlusion = false;
+    // The source has sharp edges to keep (the machined part).
+    bool m_sharpEdges = false;
 };
 
 // Whether colmap, which the bundle adjustment and the stitching run, is here.
