@@ -483,34 +483,12 @@ struct DenseInputs {
     Box box;
     std::map<int, std::vector<int>> neighbours;         // photo -> the photos it is paired with
     std::map<int, std::vector<Eigen::Vector3d>> sparse; // photo -> its sparse points inside the box
-    std::vector<Eigen::Vector3d> allSparse;             // every sparse point inside the box
 };
 
 struct PhotoDepths {
     size_t depths = 0; // pixels with an agreed depth
     QString error;
 };
-
-// The points that bound a photo's disparities: its own sparse points, and
-// the others in its frame that stand nearer than the nearest of those. What
-// stands out towards a photo (a tip seen end on, under a highlight) may carry
-// no feature that photo matched, while the photos that see it from the side
-// placed points on it; the far end is the photo's own, the farther points in
-// its frame being hidden behind what it sees.
-std::vector<Eigen::Vector3d> RangePoints(const StereoCamera& camera, const std::vector<Eigen::Vector3d>& own,
-                                         const std::vector<Eigen::Vector3d>& all)
-{
-    if (own.empty())
-        return own;
-    double nearest = std::numeric_limits<double>::infinity();
-    for (const Eigen::Vector3d& p : own)
-        nearest = std::min(nearest, (camera.rotation * p + camera.translation).z());
-    std::vector<Eigen::Vector3d> range = own;
-    for (const Eigen::Vector3d& p : all)
-        if ((camera.rotation * p + camera.translation).z() < nearest && camera.Sees(p))
-            range.push_back(p);
-    return range;
-}
 
 // The photo's depth map against its neighbours, fused into the cloud.
 PhotoDepths DepthsOfPhoto(const DenseInputs& in, int id, double sampling, EMatcher matcher, const VoxelGrid& grid,
@@ -522,15 +500,15 @@ PhotoDepths DepthsOfPhoto(const DenseInputs& in, int id, double sampling, EMatch
     if (!LoadPhoto(camera, sampling, photo, result.error))
         return result;
     const auto sparse = in.sparse.find(id);
-    const std::vector<Eigen::Vector3d> range =
-        sparse == in.sparse.end() ? std::vector<Eigen::Vector3d>() : RangePoints(camera, sparse->second, in.allSparse);
+    const std::vector<Eigen::Vector3d> none;
     std::vector<cv::Mat> depths;
     for (int other : in.neighbours.at(id)) {
         const StereoCamera& neighbour = *FindCamera(in.cameras, other);
         Photo second;
         if (!LoadPhoto(neighbour, sampling, second, result.error))
             return result;
-        depths.push_back(PairDepths(camera, neighbour, photo, second, sampling, matcher, in.box, range));
+        depths.push_back(PairDepths(camera, neighbour, photo, second, sampling, matcher, in.box,
+                                    sparse == in.sparse.end() ? none : sparse->second));
     }
     const cv::Mat agreed = ClearOfOutlines(AgreedDepths(depths, Textured(photo.grey)), photo.grey);
     const cv::Mat rays = PixelRays(camera, sampling, agreed.size());
@@ -716,11 +694,6 @@ int ReadSparseViews(const EngineRun& run, const QString& viewsPath, const QStrin
     QString error;
     if (!ReadSparsePoints(sparsePath, points, error) || !ReadViews(viewsPath, points, in.box, in.sparse, error))
         return run.Fail(eEngineUnreadable, error);
-    for (const SparsePoint& point : points) {
-        const Eigen::Vector3d position(point.position[0], point.position[1], point.position[2]);
-        if (in.box.Contains(position))
-            in.allSparse.push_back(position);
-    }
     return eEngineSuccess;
 }
 
