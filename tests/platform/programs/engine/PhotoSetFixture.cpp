@@ -842,9 +842,12 @@ std::vector<bool> SeenVertices(const Mesh& source, const std::vector<KnownCamera
     return seen;
 }
 
-// Points along the source's sharp edges (faces meeting at more than
-// kSharpDegrees) that photos see on both faces, a diagonal / kEdgeStepsPerDiagonal apart.
-constexpr double kSharpDegrees = 60;
+// Points along the machined part's rims, where a level face (the plate's top,
+// a boss's top) meets a wall, that photos see on both faces, a diagonal /
+// kEdgeStepsPerDiagonal apart. The walls' own edges are left out: a wall one
+// grid cell wide around a round boss stands in steps of a cell, finer than
+// the photos resolve.
+constexpr double kLevelCosine = 0.9, kWallCosine = 0.5;
 constexpr double kEdgeStepsPerDiagonal = 4000;
 
 std::vector<Vec3> SeenSharpEdgePoints(const Mesh& source, const std::vector<Vec3>& points,
@@ -859,7 +862,9 @@ std::vector<Vec3> SeenSharpEdgePoints(const Mesh& source, const std::vector<Vec3
         return Vec3((t[1] - t[0]).cross(t[2] - t[0]).normalized());
     };
     const double step = diagonal / kEdgeStepsPerDiagonal;
-    const double sharpCosine = std::cos(kSharpDegrees * M_PI / 180);
+    const auto rim = [](const Vec3& n, const Vec3& m) {
+        return std::abs(n.z()) > kLevelCosine && std::abs(m.z()) < kWallCosine;
+    };
     std::vector<Vec3> samples;
     for (auto e : source.edges()) {
         if (source.is_boundary(e))
@@ -867,7 +872,7 @@ std::vector<Vec3> SeenSharpEdgePoints(const Mesh& source, const std::vector<Vec3
         const auto h = source.halfedge_handle(e, 0);
         const Vec3 n = faceNormal(source.face_handle(h));
         const Vec3 m = faceNormal(source.face_handle(source.opposite_halfedge_handle(h)));
-        if (!(n.dot(m) < sharpCosine))
+        if (!rim(n, m) && !rim(m, n))
             continue;
         const Vec3 a = points[size_t(source.from_vertex_handle(h).idx())];
         const Vec3 b = points[size_t(source.to_vertex_handle(h).idx())];
