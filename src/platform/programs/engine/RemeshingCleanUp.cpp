@@ -193,13 +193,17 @@ size_t MergeFlatTriangles(Mesh& mesh, double flat)
     return merges;
 }
 
-// A chain of sharp edges at least this many mean edges long is an edge of
-// the object that the photos show (a machined part's rim, a finger's end);
-// shorter ones are the folds and spikes that simplification leaves.
+// A run of sharp edges at least this many mean edges long is an edge of the
+// object that the photos show (a machined part's rim, a finger's end);
+// shorter ones are the folds that simplification leaves. A line meets at
+// most two sharp edges at a vertex; a spike's tip or a crumpled patch meets
+// more (a box's corner, three, is smoothed as such a tip).
 constexpr double kFeatureLineEdges = 10;
+constexpr int kMostLineEdgesAtAVertex = 2;
 
 // The vertices of each run of sharp edges (edges joined at their vertices)
-// shorter than a feature line.
+// shorter than a feature line, and those where more sharp edges meet than a
+// line has.
 std::vector<Mesh::VertexHandle> FlawVertices(const Mesh& mesh, double threshold, double meanEdge)
 {
     std::vector<int> parent(mesh.n_vertices());
@@ -211,12 +215,15 @@ std::vector<Mesh::VertexHandle> FlawVertices(const Mesh& mesh, double threshold,
         return v;
     };
     std::vector<Mesh::EdgeHandle> sharp;
+    std::vector<int> sharpAt(mesh.n_vertices(), 0);
     for (auto edge : mesh.edges()) {
         EdgeQuad quad;
         if (!QuadOf(mesh, edge, quad) || !(180.0 - quad.FaceDeviation() < threshold))
             continue;
         sharp.push_back(edge);
         const auto h = mesh.halfedge_handle(edge, 0);
+        ++sharpAt[size_t(mesh.from_vertex_handle(h).idx())];
+        ++sharpAt[size_t(mesh.to_vertex_handle(h).idx())];
         parent[size_t(root(mesh.from_vertex_handle(h).idx()))] = root(mesh.to_vertex_handle(h).idx());
     }
     std::vector<double> length(mesh.n_vertices(), 0);
@@ -226,10 +233,10 @@ std::vector<Mesh::VertexHandle> FlawVertices(const Mesh& mesh, double threshold,
     std::vector<Mesh::VertexHandle> flaws;
     for (auto edge : sharp) {
         const auto h = mesh.halfedge_handle(edge, 0);
-        if (length[size_t(root(mesh.from_vertex_handle(h).idx()))] >= kFeatureLineEdges * meanEdge)
-            continue;
-        flaws.push_back(mesh.from_vertex_handle(h));
-        flaws.push_back(mesh.to_vertex_handle(h));
+        const bool shortRun = length[size_t(root(mesh.from_vertex_handle(h).idx()))] < kFeatureLineEdges * meanEdge;
+        for (auto vertex : {mesh.from_vertex_handle(h), mesh.to_vertex_handle(h)})
+            if (shortRun || sharpAt[size_t(vertex.idx())] > kMostLineEdgesAtAVertex)
+                flaws.push_back(vertex);
     }
     std::sort(flaws.begin(), flaws.end());
     flaws.erase(std::unique(flaws.begin(), flaws.end()), flaws.end());

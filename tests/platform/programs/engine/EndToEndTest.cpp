@@ -188,13 +188,13 @@ TEST_F(EndToEndTest, StandardRunKeepsThinPartsAndAHollow)
 // Objects the engine was not tuned on, photographed by another renderer than
 // the graphics engine: the thin parts under a specular light that moves with
 // the camera, and a machined part with sharp edges, bosses and bores, scored
-// on the surface two photos see unoccluded. The bounds are what the engine
-// reaches on them today (specular thin parts: F 0.972 and 0.995, Hausdorff
-// 4.1 % where a finger's tip is lost, colour median 14.9 with the highlights
-// in the texture, 71 % within; machined part: F 0.928 and 0.974, Hausdorff
-// 2.5 %, colour median 6.7); the figures are printed.
-const PackageBounds kSpecularThinPartsBounds{{0.95, 0.98}, 0.05, 17, 0.6};
-const PackageBounds kMachinedPartBounds{{0.9, 0.96}, 0.03, 10};
+// on the surface two photos see unoccluded. Measured: specular thin parts F
+// 0.980 and 0.998, Hausdorff 2.4 %, colour median 14.4 with the highlights in
+// the texture, 71 % within; machined part F 0.971 and 0.997, Hausdorff 1.6 %,
+// colour median 6.1, 0.76 of its rims within 0.5 % (the surface step's cells
+// round them by about their width); the figures are printed.
+const PackageBounds kSpecularThinPartsBounds{{0.95, 0.98}, 0.03, 17, 0.6};
+const PackageBounds kMachinedPartBounds{{0.95, 0.98}, 0.02, 10, 0.7, 0.7};
 
 TEST_F(EndToEndTest, StandardRunOnRayCastThinPartsUnderASpecularHeadLight)
 {

@@ -267,6 +267,47 @@ TEST_F(MeshStepsTest, CleanUpRaisesTheMinimumAngleOfSlivers)
     EXPECT_EQ(BoundaryEdges(result.mesh), 40u);
 }
 
+// A step across a grid (a wall one cell wide, its rims runs of twenty sharp
+// edges) and a spike (one vertex pulled up, its tip meeting six sharp edges):
+// the clean-up keeps the rims where they are and lowers the spike.
+TEST_F(MeshStepsTest, CleanUpKeepsTheRimsOfAStepAndSmoothsASpike)
+{
+    Mavix::IO::ModelData grid = MakeGrid(20);
+    const Mesh::Point spike(5, 5, 0);
+    for (auto vertex : grid.mesh.vertices()) {
+        Mesh::Point p = grid.mesh.point(vertex);
+        if (p[0] >= 11)
+            p[2] = 3;
+        if (p == spike)
+            p[2] = 4;
+        grid.mesh.set_point(vertex, p);
+    }
+    ASSERT_TRUE(WritePly(grid, Path("simplified.ply")));
+    const ProgramRun run =
+        Run("Z10A9.exe", {"-i", "simplified.ply", "-o", "remeshed.ply", "--flipInversedTriangles", "140",
+                          "--flipObtuseTriangles", "160", "--mergeFlatTriangles", "15", "--flip3dObtuseTriangles",
+                          "165", "--fixDegeneracies", "--fixSharpEdges", "110", "--moderateValence", "15"});
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    Mavix::IO::ModelData result;
+    ASSERT_TRUE(ReadPly(Path("remeshed.ply"), result));
+    std::vector<Mesh::Point> points;
+    for (auto vertex : result.mesh.vertices())
+        points.push_back(result.mesh.point(vertex));
+    const auto kept = [&points](const Mesh::Point& p) {
+        return std::any_of(points.begin(), points.end(), [&p](const Mesh::Point& q) { return (q - p).norm() < 1e-5f; });
+    };
+    for (int y = 0; y <= 20; ++y) {
+        EXPECT_TRUE(kept(Mesh::Point(10, float(y), 0))) << "the step's foot at y = " << y;
+        EXPECT_TRUE(kept(Mesh::Point(11, float(y), 3))) << "the step's top at y = " << y;
+    }
+    EXPECT_FALSE(kept(Mesh::Point(5, 5, 4))) << "the spike's tip";
+    float tip = 0;
+    for (const Mesh::Point& p : points)
+        if (std::abs(p[0] - 5) < 0.5f && std::abs(p[1] - 5) < 0.5f)
+            tip = std::max(tip, p[2]);
+    EXPECT_LT(tip, 2.5f) << "the spike is not lowered";
+}
+
 TEST_F(MeshStepsTest, CoarsePoissonAndTrimmingCloseASphere)
 {
     const float radius = 2.0f;
