@@ -14,8 +14,10 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -187,6 +189,83 @@ TEST_F(DetailTest, RefinementEdgesFollowDetailFinerThanTheCoarsestEdge)
         lengths.push_back(double(refined.mesh.calc_edge_length(edge)));
     std::nth_element(lengths.begin(), lengths.begin() + std::ptrdiff_t(lengths.size() / 2), lengths.end());
     EXPECT_LT(lengths[lengths.size() / 2], 0.8 * coarsest) << run.output.constData();
+}
+
+// A cube of edge 2 about the origin, each side a grid of n x n squares, faces outward.
+Mavix::IO::ModelData GridCube(int n)
+{
+    Mavix::IO::ModelData cube;
+    std::map<std::array<int, 3>, Mesh::VertexHandle> vertices;
+    const auto vertex = [&](std::array<int, 3> at) -> Mesh::VertexHandle {
+        const auto found = vertices.find(at);
+        if (found != vertices.end())
+            return found->second;
+        const auto handle =
+            cube.mesh.add_vertex(Mesh::Point(2.0f * float(at[0]) / float(n) - 1, 2.0f * float(at[1]) / float(n) - 1,
+                                             2.0f * float(at[2]) / float(n) - 1));
+        vertices.emplace(at, handle);
+        return handle;
+    };
+    for (size_t a = 0; a < 3; ++a)
+        for (int side : {0, n}) {
+            const size_t b = (a + 1) % 3, c = (a + 2) % 3;
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) {
+                    std::array<Mesh::VertexHandle, 4> quad;
+                    const int corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                    for (size_t k = 0; k < 4; ++k) {
+                        std::array<int, 3> at{};
+                        at[a] = side;
+                        at[b] = i + corners[k][0];
+                        at[c] = j + corners[k][1];
+                        quad[k] = vertex(at);
+                    }
+                    if (side == 0)
+                        std::swap(quad[1], quad[3]);
+                    cube.mesh.add_face(quad[0], quad[1], quad[2]);
+                    cube.mesh.add_face(quad[0], quad[2], quad[3]);
+                }
+        }
+    return cube;
+}
+
+double SegmentDistance(const OpenMesh::Vec3f& p, const OpenMesh::Vec3f& a, const OpenMesh::Vec3f& b)
+{
+    const OpenMesh::Vec3f ab = b - a;
+    const float t = std::clamp(OpenMesh::dot(p - a, ab) / std::max(ab.sqrnorm(), 1e-12f), 0.0f, 1.0f);
+    return double((a + ab * t - p).norm());
+}
+
+// The smoothing and remeshing keep a cube's edges on its edges: each point
+// along them lies on an edge of the refined mesh, not under a face that cuts
+// the corner.
+TEST_F(DetailTest, RefinementKeepsACubesEdgesSharp)
+{
+    ASSERT_TRUE(WritePly(GridCube(12), Path("global.ply")));
+    const ProgramRun run = Run("Z10A7.exe", {"--input", "global.ply", "--output", "refined.ply", "-m", "0", "-M", "3",
+                                             "--smooth", "5", "--subdivide", "48"});
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    Mavix::IO::ModelData refined;
+    ASSERT_TRUE(ReadPly(Path("refined_0.ply"), refined));
+    const Mesh& mesh = refined.mesh;
+    double farthest = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        for (float u : {-1.0f, 1.0f})
+            for (float v : {-1.0f, 1.0f})
+                for (int step = 1; step < 20; ++step) {
+                    OpenMesh::Vec3f p;
+                    p[axis] = -1.0f + 2.0f * float(step) / 20.0f;
+                    p[(axis + 1) % 3] = u;
+                    p[(axis + 2) % 3] = v;
+                    double nearest = 1e9;
+                    for (auto edge : mesh.edges()) {
+                        const auto h = mesh.halfedge_handle(edge, 0);
+                        nearest = std::min(nearest, SegmentDistance(p, mesh.point(mesh.from_vertex_handle(h)),
+                                                                    mesh.point(mesh.to_vertex_handle(h))));
+                    }
+                    farthest = std::max(farthest, nearest);
+                }
+    EXPECT_LT(farthest, 1e-4) << "an edge of the cube is rounded off";
 }
 
 // The subdivision level the ultra quality passes: "fine" (8) refines finer
