@@ -920,13 +920,19 @@ PackageMeasures MeasurePackage(const Mavix::IO::ModelData& source, const QImage&
         std::cbrt(fitted.topLeftCorner<3, 3>().determinant() / packageToSource.topLeftCorner<3, 3>().determinant());
     const std::vector<Vec3> packagePoints = Points(package.mesh, fitted);
     const MeshLocator onPackage(package.mesh, packagePoints);
+    const auto toSource = [&result](const Vec3& p, double distance) {
+        if (distance > result.hausdorffToSource) {
+            result.hausdorffToSource = distance;
+            result.worstPackagePoint = p;
+        }
+    };
     for (const Vec3& p : packagePoints)
-        result.hausdorffToSource = std::max(result.hausdorffToSource, onSource.Closest(p).distance);
+        toSource(p, onSource.Closest(p).distance);
     std::array<size_t, 2> precise{0, 0}, recalled{0, 0};
     const std::vector<SurfaceSample> packageSamples = AreaSamples(package.mesh, packagePoints, kSurfaceSamples);
     for (const SurfaceSample& sample : packageSamples) {
         const double distance = onSource.Closest(sample.point).distance;
-        result.hausdorffToSource = std::max(result.hausdorffToSource, distance);
+        toSource(sample.point, distance);
         for (size_t k = 0; k < kFScoreShares.size(); ++k)
             precise[k] += distance <= kFScoreShares[k] * diagonal ? 1 : 0;
     }
@@ -1160,9 +1166,10 @@ void PhotoSet::CheckPackage(const char* run, const QString& path, const StitchSc
                 run, package.mesh.n_faces(), measures.hausdorff, 100 * measures.hausdorff / m_diagonal, m_diagonal,
                 measures.hausdorffToSource, measures.hausdorffFromSource);
     const Vec3& worst = measures.worstSourcePoint;
-    std::printf("[%s] farthest from the seen source at (%.2f, %.2f, %.2f); the shape's fit scales the cameras' "
-                "alignment by %.3f\n",
-                run, worst.x(), worst.y(), worst.z(), measures.shapeFitScale);
+    const Vec3& off = measures.worstPackagePoint;
+    std::printf("[%s] farthest from the seen source at (%.2f, %.2f, %.2f), the package farthest from the source at "
+                "(%.2f, %.2f, %.2f); the shape's fit scales the cameras' alignment by %.3f\n",
+                run, worst.x(), worst.y(), worst.z(), off.x(), off.y(), off.z(), measures.shapeFitScale);
     std::printf("[%s] texture: %zu samples, gain %.3f, median error %.1f, %.1f %% within %.0f\n", run,
                 measures.colourSamples, measures.gain, measures.colourMedian, 100 * measures.colourShareWithin,
                 kColourTolerance);

@@ -66,8 +66,9 @@ struct PackageMeasures {
     double hausdorff = 0, hausdorffToSource = 0, hausdorffFromSource = 0;
     double colourMedian = 0, colourShareWithin = 0, gain = 1;
     size_t colourSamples = 0;
-    double shapeFitScale = 1;                  // the shape's fit onto the source against the cameras' alignment
-    Eigen::Vector3d worstSourcePoint{0, 0, 0}; // where the package is farthest from the seen source
+    double shapeFitScale = 1;                   // the shape's fit onto the source against the cameras' alignment
+    Eigen::Vector3d worstSourcePoint{0, 0, 0};  // where the package is farthest from the seen source
+    Eigen::Vector3d worstPackagePoint{0, 0, 0}; // where the package is farthest from the source (source frame)
     // Per share of kFScoreShares: the package's share within it of the source,
     // the seen source's share within it of the package, and their F-score.
     std::array<double, 2> precision{}, recall{}, fScore{};
