@@ -67,6 +67,14 @@ constexpr double kSmallestTextureVariance = 4.0;
 // average this far from their neighbours.
 constexpr double kMostOffPlaneVoxels = 1.5;
 constexpr double kMostNeighbourVoxels = 4.0;
+// A matcher's window carries the depth of a nearer surface a few pixels past
+// its outline, onto the background or the farther surface beside it. Within
+// this many pixels of a pixel without a depth, or of one farther by more than
+// this share, a depth needs texture of its own (over 3 x 3 pixels): the
+// window's borrowing from the neighbourhood is what fattens the outline.
+constexpr int kOutlineClearance = kTextureRadius;
+constexpr double kDepthStep = 3 * kDepthAgreement;
+constexpr int kOwnTextureRadius = 1;
 // Points one footprint apart carry a footprint of noise: their surface's
 // direction needs more of them than a sparse cloud's.
 constexpr size_t kNormalNeighbours = 30;
@@ -311,14 +319,14 @@ cv::Mat Disparities(const cv::Mat& first, const cv::Mat& second, EMatcher matche
     return disparity;
 }
 
-// Where the photo has texture to match: matchers carry the disparity of an
-// edge into a plain neighbourhood (a plain background round an object), which
-// puts points beside the surface.
-cv::Mat Textured(const cv::Mat& grey)
+// Where the photo has texture to match over a window of 2 radius + 1:
+// matchers carry the disparity of an edge into a plain neighbourhood (a plain
+// background round an object), which puts points beside the surface.
+cv::Mat Textured(const cv::Mat& grey, int radius = kTextureRadius)
 {
     cv::Mat value, mean, meanOfSquares;
     grey.convertTo(value, CV_32F);
-    const cv::Size window(2 * kTextureRadius + 1, 2 * kTextureRadius + 1);
+    const cv::Size window(2 * radius + 1, 2 * radius + 1);
     cv::boxFilter(value, mean, CV_32F, window);
     cv::boxFilter(value.mul(value), meanOfSquares, CV_32F, window);
     const cv::Mat variance = meanOfSquares - mean.mul(mean);
@@ -430,6 +438,32 @@ cv::Mat AgreedDepths(const std::vector<cv::Mat>& depths, const cv::Mat& textured
     return agreed;
 }
 
+// The depths without the rim that the matchers add round what is nearer
+// than its surroundings: their window fattens a foreground into the
+// background beside it, on every photo alike, so that the fused cloud would
+// carry points standing out past every silhouette and step. Near such an
+// outline a depth stands only on texture of its own.
+cv::Mat ClearOfOutlines(const cv::Mat& depths, const cv::Mat& grey)
+{
+    cv::Mat farthest = depths.clone();
+    farthest.setTo(std::numeric_limits<float>::max(), depths <= 0);
+    const cv::Mat window =
+        cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * kOutlineClearance + 1, 2 * kOutlineClearance + 1));
+    cv::dilate(farthest, farthest, window, cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
+    const cv::Mat ownTexture = Textured(grey, kOwnTextureRadius);
+    cv::Mat clear = depths.clone();
+    for (int y = 0; y < depths.rows; ++y) {
+        const float* depth = depths.ptr<float>(y);
+        const float* far = farthest.ptr<float>(y);
+        const uchar* textured = ownTexture.ptr<uchar>(y);
+        float* out = clear.ptr<float>(y);
+        for (int x = 0; x < depths.cols; ++x)
+            if (depth[x] > 0 && !textured[x] && double(far[x]) > double(depth[x]) * (1 + kDepthStep))
+                out[x] = 0;
+    }
+    return clear;
+}
+
 // The photo's pixels' rays in its camera frame (z = 1), distortion undone.
 cv::Mat PixelRays(const StereoCamera& camera, double sampling, cv::Size size)
 {
@@ -476,7 +510,7 @@ PhotoDepths DepthsOfPhoto(const DenseInputs& in, int id, double sampling, EMatch
         depths.push_back(PairDepths(camera, neighbour, photo, second, sampling, matcher, in.box,
                                     sparse == in.sparse.end() ? none : sparse->second));
     }
-    const cv::Mat agreed = AgreedDepths(depths, Textured(photo.grey));
+    const cv::Mat agreed = ClearOfOutlines(AgreedDepths(depths, Textured(photo.grey)), photo.grey);
     const cv::Mat rays = PixelRays(camera, sampling, agreed.size());
     const Eigen::Matrix3d toWorld = camera.rotation.transpose();
     std::vector<std::pair<uint64_t, std::pair<Eigen::Vector3d, Eigen::Vector3f>>> samples;

@@ -40,11 +40,13 @@ using Box = std::array<double, 6>; // x y z low, x y z high
 // agree on, less the strays among them, enlarged by a margin. Nothing else cuts
 // it: thin parts carry few sparse points, and every later step keeps only what
 // lies inside.
-// A stray's mean distance to its nearest neighbours is far beyond the cloud's
+// A stray's distance to its nearest neighbour is far beyond the cloud's
 // usual one: beyond the median by this many spreads (1.4826 × the median
-// absolute deviation), and at least this many times the median.
+// absolute deviation), and at least this many times the median. A wrong match
+// lies alone; the tip of a thin part carries few points, but near one another
+// (a mean over more neighbours would reach past them to the part's foot).
 constexpr double kStraySpreads = 8.0;
-constexpr size_t kStrayNeighbours = 3;
+constexpr size_t kStrayNeighbours = 1;
 constexpr double kStrayMedians = 4.0;
 
 struct WorkingRegion {

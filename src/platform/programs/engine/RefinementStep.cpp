@@ -17,6 +17,7 @@
 
 #include <CGAL/Polygon_mesh_processing/bbox.h>
 #include <CGAL/Polygon_mesh_processing/compute_normal.h>
+#include <CGAL/Polygon_mesh_processing/detect_features.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/remesh.h>
 #include <CGAL/Polygon_mesh_processing/tangential_relaxation.h>
@@ -59,6 +60,14 @@ constexpr double kChordShare = 0.25;
 // The share of the surface that is as curved as the edges are sized for: the
 // detailed parts (thin parts, ridges) seldom cover most of an object.
 constexpr double kDetailPercentile = 0.9;
+
+// Faces meeting at more than this are an edge of the object (a rim, a
+// ridge): smoothing and remeshing keep its vertices on it, as they would
+// round it off otherwise. A smooth surface at the detail edge bends far less
+// from one face to the next.
+constexpr double kFeatureDegrees = 30;
+
+using FeatureMap = Surface::Property_map<Surface::Edge_index, bool>;
 
 struct RefinementOptions {
     int smoothing = 10;
@@ -156,13 +165,15 @@ double MeanEdge(const Surface& surface)
 
 // At least the fewest passes, then more until the edges are near the target,
 // never more than the most.
-int Remesh(Surface& surface, double target, const RefinementOptions& options)
+int Remesh(Surface& surface, double target, const RefinementOptions& options, FeatureMap features)
 {
     int passes = 0;
     while (passes < options.mostPasses) {
         if (passes >= options.fewestPasses && std::abs(MeanEdge(surface) - target) <= kEdgeTolerance * target)
             break;
-        PMP::isotropic_remeshing(faces(surface), target, surface, PMP::parameters::number_of_iterations(1));
+        PMP::isotropic_remeshing(
+            faces(surface), target, surface,
+            PMP::parameters::number_of_iterations(1).edge_is_constrained_map(features).protect_constraints(false));
         surface.collect_garbage();
         ++passes;
     }
@@ -278,9 +289,13 @@ int RunRefinement(const EngineRun& run)
                      .arg(medianEdge)
                      .arg(detail)
                      .arg(coarsest));
+    FeatureMap features = surface.add_property_map<Surface::Edge_index, bool>("e:feature", false).first;
+    PMP::detect_sharp_edges(surface, kFeatureDegrees, features);
     if (options.smoothing > 0)
-        PMP::tangential_relaxation(surface, PMP::parameters::number_of_iterations(unsigned(options.smoothing)));
-    const int passes = Remesh(surface, target, options);
+        PMP::tangential_relaxation(
+            surface,
+            PMP::parameters::number_of_iterations(unsigned(options.smoothing)).edge_is_constrained_map(features));
+    const int passes = Remesh(surface, target, options, features);
     run.Progress(QString("%1 smoothing iterations, %2 remeshing passes to edges of %3: %4 faces")
                      .arg(options.smoothing)
                      .arg(passes)

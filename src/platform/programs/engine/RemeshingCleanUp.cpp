@@ -193,22 +193,73 @@ size_t MergeFlatTriangles(Mesh& mesh, double flat)
     return merges;
 }
 
-// The vertices of edges whose dihedral angle is below the threshold move
-// halfway to the centre of their neighbours, a few times.
+// A run of sharp edges at least this many mean edges long is an edge of the
+// object that the photos show (a machined part's rim, a finger's end);
+// shorter ones are the folds that simplification leaves. A line meets at
+// most two sharp edges at a vertex; a spike's tip or a crumpled patch meets
+// more (a box's corner, three, is smoothed as such a tip).
+constexpr double kFeatureLineEdges = 10;
+constexpr int kMostLineEdgesAtAVertex = 2;
+
+// The vertices of each run of sharp edges (edges joined at their vertices)
+// shorter than a feature line, and those where more sharp edges meet than a
+// line has.
+std::vector<Mesh::VertexHandle> FlawVertices(const Mesh& mesh, double threshold, double meanEdge)
+{
+    std::vector<int> parent(mesh.n_vertices());
+    for (size_t i = 0; i < parent.size(); ++i)
+        parent[i] = int(i);
+    const auto root = [&parent](int v) {
+        while (parent[size_t(v)] != v)
+            v = parent[size_t(v)] = parent[size_t(parent[size_t(v)])];
+        return v;
+    };
+    std::vector<Mesh::EdgeHandle> sharp;
+    std::vector<int> sharpAt(mesh.n_vertices(), 0);
+    for (auto edge : mesh.edges()) {
+        EdgeQuad quad;
+        if (!QuadOf(mesh, edge, quad) || !(180.0 - quad.FaceDeviation() < threshold))
+            continue;
+        sharp.push_back(edge);
+        const auto h = mesh.halfedge_handle(edge, 0);
+        ++sharpAt[size_t(mesh.from_vertex_handle(h).idx())];
+        ++sharpAt[size_t(mesh.to_vertex_handle(h).idx())];
+        parent[size_t(root(mesh.from_vertex_handle(h).idx()))] = root(mesh.to_vertex_handle(h).idx());
+    }
+    std::vector<double> length(mesh.n_vertices(), 0);
+    for (auto edge : sharp)
+        length[size_t(root(mesh.from_vertex_handle(mesh.halfedge_handle(edge, 0)).idx()))] +=
+            double(mesh.calc_edge_length(edge));
+    std::vector<Mesh::VertexHandle> flaws;
+    for (auto edge : sharp) {
+        const auto h = mesh.halfedge_handle(edge, 0);
+        const bool shortRun = length[size_t(root(mesh.from_vertex_handle(h).idx()))] < kFeatureLineEdges * meanEdge;
+        for (auto vertex : {mesh.from_vertex_handle(h), mesh.to_vertex_handle(h)})
+            if (shortRun || sharpAt[size_t(vertex.idx())] > kMostLineEdgesAtAVertex)
+                flaws.push_back(vertex);
+    }
+    std::sort(flaws.begin(), flaws.end());
+    flaws.erase(std::unique(flaws.begin(), flaws.end()), flaws.end());
+    return flaws;
+}
+
+double MeanEdgeLength(const Mesh& mesh)
+{
+    double sum = 0;
+    for (auto edge : mesh.edges())
+        sum += double(mesh.calc_edge_length(edge));
+    return mesh.n_edges() > 0 ? sum / double(mesh.n_edges()) : 0.0;
+}
+
+// The vertices of sharp edges (dihedral angle below the threshold) that are
+// flaws rather than feature lines move halfway to the centre of their
+// neighbours, a few times; an edge the photos show stays as sharp as they show it.
 size_t SmoothSharpEdges(Mesh& mesh, double threshold)
 {
     size_t moved = 0;
+    const double meanEdge = MeanEdgeLength(mesh);
     for (int step = 0; step < kSharpSmoothingSteps; ++step) {
-        std::vector<Mesh::VertexHandle> sharp;
-        for (auto edge : mesh.edges()) {
-            EdgeQuad quad;
-            if (QuadOf(mesh, edge, quad) && 180.0 - quad.FaceDeviation() < threshold) {
-                sharp.push_back(mesh.from_vertex_handle(mesh.halfedge_handle(edge, 0)));
-                sharp.push_back(mesh.to_vertex_handle(mesh.halfedge_handle(edge, 0)));
-            }
-        }
-        std::sort(sharp.begin(), sharp.end());
-        sharp.erase(std::unique(sharp.begin(), sharp.end()), sharp.end());
+        const std::vector<Mesh::VertexHandle> sharp = FlawVertices(mesh, threshold, meanEdge);
         std::vector<Mesh::Point> targets;
         for (auto vertex : sharp) {
             Mesh::Point centre(0, 0, 0);

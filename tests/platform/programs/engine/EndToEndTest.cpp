@@ -113,24 +113,19 @@ protected:
     }
 
     // The standard run (stitching to package) on the photos of m_photos.
+    // KVL_MEASURE_END_TO_END=<folder> measures what a kept run left there
+    // instead of running again.
     void RunStandard(const char* name, const PackageBounds& bounds)
     {
-        QTemporaryDir work;
-        Keep(work, "working folder");
-        if (!Photograph(work.path()))
-            GTEST_SKIP() << qPrintable(m_skipReason);
-        QString list;
-        for (size_t i = 0; i < m_photos->Cameras().size(); ++i)
-            list += work.filePath(PhotoSet::PhotoName(i)) + "\n";
-        QFile listFile(work.filePath("images.txt"));
-        ASSERT_TRUE(listFile.open(QIODevice::WriteOnly) && listFile.write(list.toUtf8()) > 0);
-        listFile.close();
-        std::vector<Stage> stages;
-        for (const EngineStep& step : StandardSteps())
-            stages.push_back({step.program, step.pattern});
-        RunStages(name, stages, work.path(), work.path());
-        if (HasFatalFailure())
-            return;
+        QTemporaryDir temporary;
+        const QString kept = qEnvironmentVariable("KVL_MEASURE_END_TO_END");
+        const QDir work(kept.isEmpty() ? temporary.path() : kept);
+        if (kept.isEmpty()) {
+            Keep(temporary, "working folder");
+            RunAll(name, work);
+            if (HasFatalFailure() || IsSkipped())
+                return;
+        }
         StitchScene stitched;
         QString error;
         ASSERT_TRUE(ReadStitchFile(work.filePath("stitch.txt"), stitched, error)) << qPrintable(error);
@@ -145,6 +140,23 @@ protected:
                            adjusted);
         m_photos->CheckPackage(name, work.filePath("object.qvm"), adjusted, bounds);
         EXPECT_LT(m_totalSeconds, 300.0) << "the 32-photo run takes longer than five minutes";
+    }
+
+    // Photographs the object into `work` and runs every step of the standard run there.
+    void RunAll(const char* name, const QDir& work)
+    {
+        if (!Photograph(work.path()))
+            GTEST_SKIP() << qPrintable(m_skipReason);
+        QString list;
+        for (size_t i = 0; i < m_photos->Cameras().size(); ++i)
+            list += work.filePath(PhotoSet::PhotoName(i)) + "\n";
+        QFile listFile(work.filePath("images.txt"));
+        ASSERT_TRUE(listFile.open(QIODevice::WriteOnly) && listFile.write(list.toUtf8()) > 0);
+        listFile.close();
+        std::vector<Stage> stages;
+        for (const EngineStep& step : StandardSteps())
+            stages.push_back({step.program, step.pattern});
+        RunStages(name, stages, work.path(), work.path());
     }
 
     std::unique_ptr<PhotoSet> m_photos;
@@ -176,13 +188,13 @@ TEST_F(EndToEndTest, StandardRunKeepsThinPartsAndAHollow)
 // Objects the engine was not tuned on, photographed by another renderer than
 // the graphics engine: the thin parts under a specular light that moves with
 // the camera, and a machined part with sharp edges, bosses and bores, scored
-// on the surface two photos see unoccluded. The bounds are what the engine
-// reaches on them today (specular thin parts: F 0.972 and 0.995, Hausdorff
-// 4.1 % where a finger's tip is lost, colour median 14.9 with the highlights
-// in the texture, 71 % within; machined part: F 0.928 and 0.974, Hausdorff
-// 2.5 %, colour median 6.7); the figures are printed.
-const PackageBounds kSpecularThinPartsBounds{{0.95, 0.98}, 0.05, 17, 0.6};
-const PackageBounds kMachinedPartBounds{{0.9, 0.96}, 0.03, 10};
+// on the surface two photos see unoccluded. Measured: specular thin parts F
+// 0.980 and 0.998, Hausdorff 2.4 %, colour median 14.4 with the highlights in
+// the texture, 71 % within; machined part F 0.971 and 0.997, Hausdorff 1.6 %,
+// colour median 6.1, 0.76 of its rims within 0.5 % (the surface step's cells
+// round them by about their width); the figures are printed.
+const PackageBounds kSpecularThinPartsBounds{{0.95, 0.98}, 0.03, 17, 0.6};
+const PackageBounds kMachinedPartBounds{{0.95, 0.98}, 0.02, 10, 0.7, 0.7};
 
 TEST_F(EndToEndTest, StandardRunOnRayCastThinPartsUnderASpecularHeadLight)
 {

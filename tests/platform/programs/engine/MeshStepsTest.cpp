@@ -14,8 +14,10 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -189,6 +191,83 @@ TEST_F(DetailTest, RefinementEdgesFollowDetailFinerThanTheCoarsestEdge)
     EXPECT_LT(lengths[lengths.size() / 2], 0.8 * coarsest) << run.output.constData();
 }
 
+// A cube of edge 2 about the origin, each side a grid of n x n squares, faces outward.
+Mavix::IO::ModelData GridCube(int n)
+{
+    Mavix::IO::ModelData cube;
+    std::map<std::array<int, 3>, Mesh::VertexHandle> vertices;
+    const auto vertex = [&](std::array<int, 3> at) -> Mesh::VertexHandle {
+        const auto found = vertices.find(at);
+        if (found != vertices.end())
+            return found->second;
+        const auto handle =
+            cube.mesh.add_vertex(Mesh::Point(2.0f * float(at[0]) / float(n) - 1, 2.0f * float(at[1]) / float(n) - 1,
+                                             2.0f * float(at[2]) / float(n) - 1));
+        vertices.emplace(at, handle);
+        return handle;
+    };
+    for (size_t a = 0; a < 3; ++a)
+        for (int side : {0, n}) {
+            const size_t b = (a + 1) % 3, c = (a + 2) % 3;
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) {
+                    std::array<Mesh::VertexHandle, 4> quad;
+                    const int corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                    for (size_t k = 0; k < 4; ++k) {
+                        std::array<int, 3> at{};
+                        at[a] = side;
+                        at[b] = i + corners[k][0];
+                        at[c] = j + corners[k][1];
+                        quad[k] = vertex(at);
+                    }
+                    if (side == 0)
+                        std::swap(quad[1], quad[3]);
+                    cube.mesh.add_face(quad[0], quad[1], quad[2]);
+                    cube.mesh.add_face(quad[0], quad[2], quad[3]);
+                }
+        }
+    return cube;
+}
+
+double SegmentDistance(const OpenMesh::Vec3f& p, const OpenMesh::Vec3f& a, const OpenMesh::Vec3f& b)
+{
+    const OpenMesh::Vec3f ab = b - a;
+    const float t = std::clamp(OpenMesh::dot(p - a, ab) / std::max(ab.sqrnorm(), 1e-12f), 0.0f, 1.0f);
+    return double((a + ab * t - p).norm());
+}
+
+// The smoothing and remeshing keep a cube's edges on its edges: each point
+// along them lies on an edge of the refined mesh, not under a face that cuts
+// the corner.
+TEST_F(DetailTest, RefinementKeepsACubesEdgesSharp)
+{
+    ASSERT_TRUE(WritePly(GridCube(12), Path("global.ply")));
+    const ProgramRun run = Run("Z10A7.exe", {"--input", "global.ply", "--output", "refined.ply", "-m", "0", "-M", "3",
+                                             "--smooth", "5", "--subdivide", "48"});
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    Mavix::IO::ModelData refined;
+    ASSERT_TRUE(ReadPly(Path("refined_0.ply"), refined));
+    const Mesh& mesh = refined.mesh;
+    double farthest = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        for (float u : {-1.0f, 1.0f})
+            for (float v : {-1.0f, 1.0f})
+                for (int step = 1; step < 20; ++step) {
+                    OpenMesh::Vec3f p;
+                    p[axis] = -1.0f + 2.0f * float(step) / 20.0f;
+                    p[(axis + 1) % 3] = u;
+                    p[(axis + 2) % 3] = v;
+                    double nearest = 1e9;
+                    for (auto edge : mesh.edges()) {
+                        const auto h = mesh.halfedge_handle(edge, 0);
+                        nearest = std::min(nearest, SegmentDistance(p, mesh.point(mesh.from_vertex_handle(h)),
+                                                                    mesh.point(mesh.to_vertex_handle(h))));
+                    }
+                    farthest = std::max(farthest, nearest);
+                }
+    EXPECT_LT(farthest, 1e-4) << "an edge of the cube is rounded off";
+}
+
 // The subdivision level the ultra quality passes: "fine" (8) refines finer
 // than "coarse" (10), which refines finer than the standard level (12), also
 // where the surface's own detail asks no finer edges.
@@ -265,6 +344,47 @@ TEST_F(MeshStepsTest, CleanUpRaisesTheMinimumAngleOfSlivers)
     EXPECT_GT(MinimumAngleDegrees(result.mesh), 15.0);
     EXPECT_GT(result.mesh.n_faces(), grid.mesh.n_faces() / 2);
     EXPECT_EQ(BoundaryEdges(result.mesh), 40u);
+}
+
+// A step across a grid (a wall one cell wide, its rims runs of twenty sharp
+// edges) and a spike (one vertex pulled up, its tip meeting six sharp edges):
+// the clean-up keeps the rims where they are and lowers the spike.
+TEST_F(MeshStepsTest, CleanUpKeepsTheRimsOfAStepAndSmoothsASpike)
+{
+    Mavix::IO::ModelData grid = MakeGrid(20);
+    const Mesh::Point spike(5, 5, 0);
+    for (auto vertex : grid.mesh.vertices()) {
+        Mesh::Point p = grid.mesh.point(vertex);
+        if (p[0] >= 11)
+            p[2] = 3;
+        if (p == spike)
+            p[2] = 4;
+        grid.mesh.set_point(vertex, p);
+    }
+    ASSERT_TRUE(WritePly(grid, Path("simplified.ply")));
+    const ProgramRun run =
+        Run("Z10A9.exe", {"-i", "simplified.ply", "-o", "remeshed.ply", "--flipInversedTriangles", "140",
+                          "--flipObtuseTriangles", "160", "--mergeFlatTriangles", "15", "--flip3dObtuseTriangles",
+                          "165", "--fixDegeneracies", "--fixSharpEdges", "110", "--moderateValence", "15"});
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    Mavix::IO::ModelData result;
+    ASSERT_TRUE(ReadPly(Path("remeshed.ply"), result));
+    std::vector<Mesh::Point> points;
+    for (auto vertex : result.mesh.vertices())
+        points.push_back(result.mesh.point(vertex));
+    const auto kept = [&points](const Mesh::Point& p) {
+        return std::any_of(points.begin(), points.end(), [&p](const Mesh::Point& q) { return (q - p).norm() < 1e-5f; });
+    };
+    for (int y = 0; y <= 20; ++y) {
+        EXPECT_TRUE(kept(Mesh::Point(10, float(y), 0))) << "the step's foot at y = " << y;
+        EXPECT_TRUE(kept(Mesh::Point(11, float(y), 3))) << "the step's top at y = " << y;
+    }
+    EXPECT_FALSE(kept(Mesh::Point(5, 5, 4))) << "the spike's tip";
+    float tip = 0;
+    for (const Mesh::Point& p : points)
+        if (std::abs(p[0] - 5) < 0.5f && std::abs(p[1] - 5) < 0.5f)
+            tip = std::max(tip, p[2]);
+    EXPECT_LT(tip, 2.5f) << "the spike is not lowered";
 }
 
 TEST_F(MeshStepsTest, CoarsePoissonAndTrimmingCloseASphere)

@@ -183,7 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{"points only two photos see",
                               {PointAt(0, 0, 2.5f, {1, 2}), PointAt(0, 0.01f, 2.5f, {1, 2}), PointAt(0, -3, 0, {2, 3})},
                               {-1, -1, -1, 1, 1, 1}},
-                      BoxCase{"a thin spike with few points", ThinSpike(), {-1, -1, -1, 1.8, 1, 1}}));
+                      BoxCase{"a thin spike with few points", ThinSpike(), {-1, -1, -1, 1.8, 1, 1}},
+                      // A finger's tip, where the photos found points, and not along its sides.
+                      BoxCase{"a tip of a few points apart from its part",
+                              {PointAt(1.6f, 0, 0, {1, 2, 3}), PointAt(1.63f, 0.01f, 0, {1, 2, 3})},
+                              {-1, -1, -1, 1.63, 1, 1}}));
 
 // Cameras 10 degrees apart on an arc, all seeing every point: each has at
 // least three partners, so that the dense step can check depths against each other.

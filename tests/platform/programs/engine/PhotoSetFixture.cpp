@@ -842,6 +842,50 @@ std::vector<bool> SeenVertices(const Mesh& source, const std::vector<KnownCamera
     return seen;
 }
 
+// Points along the machined part's rims, where a level face (the plate's top,
+// a boss's top) meets a wall, that photos see on both faces, a diagonal /
+// kEdgeStepsPerDiagonal apart. The walls' own edges are left out: a wall one
+// grid cell wide around a round boss stands in steps of a cell, finer than
+// the photos resolve.
+constexpr double kLevelCosine = 0.9, kWallCosine = 0.5;
+constexpr double kEdgeStepsPerDiagonal = 4000;
+
+std::vector<Vec3> SeenSharpEdgePoints(const Mesh& source, const std::vector<Vec3>& points,
+                                      const std::vector<KnownCamera>& cameras, const OcclusionRays* occlusion,
+                                      double diagonal)
+{
+    const auto faceNormal = [&](Mesh::FaceHandle f) {
+        std::array<Vec3, 3> t;
+        int k = 0;
+        for (auto v : source.fv_range(f))
+            t[size_t(k++)] = points[size_t(v.idx())];
+        return Vec3((t[1] - t[0]).cross(t[2] - t[0]).normalized());
+    };
+    const double step = diagonal / kEdgeStepsPerDiagonal;
+    const auto rim = [](const Vec3& n, const Vec3& m) {
+        return std::abs(n.z()) > kLevelCosine && std::abs(m.z()) < kWallCosine;
+    };
+    std::vector<Vec3> samples;
+    for (auto e : source.edges()) {
+        if (source.is_boundary(e))
+            continue;
+        const auto h = source.halfedge_handle(e, 0);
+        const Vec3 n = faceNormal(source.face_handle(h));
+        const Vec3 m = faceNormal(source.face_handle(source.opposite_halfedge_handle(h)));
+        if (!rim(n, m) && !rim(m, n))
+            continue;
+        const Vec3 a = points[size_t(source.from_vertex_handle(h).idx())];
+        const Vec3 b = points[size_t(source.to_vertex_handle(h).idx())];
+        const int steps = std::max(1, int(std::lround((b - a).norm() / step)));
+        for (int i = 0; i < steps; ++i) {
+            const Vec3 p = a + (b - a) * ((i + 0.5) / steps);
+            if (Seen(p, n, cameras, occlusion) && Seen(p, m, cameras, occlusion))
+                samples.push_back(p);
+        }
+    }
+    return samples;
+}
+
 // Whether the source's texture is even around the point, so that a colour
 // comparison does not hinge on where exactly a blob's edge falls.
 bool EvenAround(const QImage& texture, OpenMesh::Vec2f uv)
@@ -864,7 +908,7 @@ bool EvenAround(const QImage& texture, OpenMesh::Vec2f uv)
 
 PackageMeasures MeasurePackage(const Mavix::IO::ModelData& source, const QImage& sourceTexture,
                                const std::vector<KnownCamera>& cameras, const Mavix::IO::ModelData& package,
-                               const Eigen::Matrix4d& packageToSource, double diagonal, bool occluded)
+                               const Eigen::Matrix4d& packageToSource, double diagonal, bool occluded, bool sharpEdges)
 {
     PackageMeasures result;
     OcclusionRays rays;
@@ -876,13 +920,19 @@ PackageMeasures MeasurePackage(const Mavix::IO::ModelData& source, const QImage&
         std::cbrt(fitted.topLeftCorner<3, 3>().determinant() / packageToSource.topLeftCorner<3, 3>().determinant());
     const std::vector<Vec3> packagePoints = Points(package.mesh, fitted);
     const MeshLocator onPackage(package.mesh, packagePoints);
+    const auto toSource = [&result](const Vec3& p, double distance) {
+        if (distance > result.hausdorffToSource) {
+            result.hausdorffToSource = distance;
+            result.worstPackagePoint = p;
+        }
+    };
     for (const Vec3& p : packagePoints)
-        result.hausdorffToSource = std::max(result.hausdorffToSource, onSource.Closest(p).distance);
+        toSource(p, onSource.Closest(p).distance);
     std::array<size_t, 2> precise{0, 0}, recalled{0, 0};
     const std::vector<SurfaceSample> packageSamples = AreaSamples(package.mesh, packagePoints, kSurfaceSamples);
     for (const SurfaceSample& sample : packageSamples) {
         const double distance = onSource.Closest(sample.point).distance;
-        result.hausdorffToSource = std::max(result.hausdorffToSource, distance);
+        toSource(sample.point, distance);
         for (size_t k = 0; k < kFScoreShares.size(); ++k)
             precise[k] += distance <= kFScoreShares[k] * diagonal ? 1 : 0;
     }
@@ -897,6 +947,19 @@ PackageMeasures MeasurePackage(const Mavix::IO::ModelData& source, const QImage&
         if (distance > result.hausdorffFromSource) {
             result.hausdorffFromSource = distance;
             result.worstSourcePoint = sample.point;
+        }
+    }
+    if (sharpEdges) {
+        std::vector<double> distances;
+        for (const Vec3& p : SeenSharpEdgePoints(source.mesh, sourcePoints, cameras, occlusion, diagonal))
+            distances.push_back(onPackage.Closest(p).distance);
+        result.edgeSamples = distances.size();
+        if (!distances.empty()) {
+            std::sort(distances.begin(), distances.end());
+            result.edgeMedian = distances[distances.size() / 2];
+            result.edgeWithin = double(std::count_if(distances.begin(), distances.end(),
+                                                     [&](double d) { return d <= kFScoreShares[0] * diagonal; }))
+                                / double(distances.size());
         }
     }
     const std::vector<bool> seen = SeenVertices(source.mesh, cameras, occlusion);
@@ -1032,7 +1095,8 @@ void ExpectSound(const Mavix::IO::ModelData& package, const char* run, const Eig
 
 PhotoSet::PhotoSet(EPhotoObject object, const PhotoLayout& layout)
     : m_texture(SourceTexture(object)), m_source(SourceModel(m_texture, object)), m_layout(layout),
-      m_cameras(KnownCameras(layout)), m_occlusion(object == EPhotoObject::eMachinedPart)
+      m_cameras(KnownCameras(layout)), m_occlusion(object == EPhotoObject::eMachinedPart),
+      m_sharpEdges(object == EPhotoObject::eMachinedPart)
 {
     Eigen::AlignedBox3d box;
     for (const Vec3& p : Points(m_source.mesh))
@@ -1067,7 +1131,8 @@ Eigen::Matrix4d PhotoSet::AlignCentres(const StitchScene& found) const
 
 PackageMeasures PhotoSet::Measure(const Mavix::IO::ModelData& package, const Eigen::Matrix4d& packageToSource) const
 {
-    return MeasurePackage(m_source, m_texture, m_cameras, package, packageToSource, m_diagonal, m_occlusion);
+    return MeasurePackage(m_source, m_texture, m_cameras, package, packageToSource, m_diagonal, m_occlusion,
+                          m_sharpEdges);
 }
 
 bool PhotoSet::DistancesFromSource(const Mavix::IO::ModelData& model, const Eigen::Matrix4d& toSource, double& median,
@@ -1101,9 +1166,10 @@ void PhotoSet::CheckPackage(const char* run, const QString& path, const StitchSc
                 run, package.mesh.n_faces(), measures.hausdorff, 100 * measures.hausdorff / m_diagonal, m_diagonal,
                 measures.hausdorffToSource, measures.hausdorffFromSource);
     const Vec3& worst = measures.worstSourcePoint;
-    std::printf("[%s] farthest from the seen source at (%.2f, %.2f, %.2f); the shape's fit scales the cameras' "
-                "alignment by %.3f\n",
-                run, worst.x(), worst.y(), worst.z(), measures.shapeFitScale);
+    const Vec3& off = measures.worstPackagePoint;
+    std::printf("[%s] farthest from the seen source at (%.2f, %.2f, %.2f), the package farthest from the source at "
+                "(%.2f, %.2f, %.2f); the shape's fit scales the cameras' alignment by %.3f\n",
+                run, worst.x(), worst.y(), worst.z(), off.x(), off.y(), off.z(), measures.shapeFitScale);
     std::printf("[%s] texture: %zu samples, gain %.3f, median error %.1f, %.1f %% within %.0f\n", run,
                 measures.colourSamples, measures.gain, measures.colourMedian, 100 * measures.colourShareWithin,
                 kColourTolerance);
@@ -1111,6 +1177,14 @@ void PhotoSet::CheckPackage(const char* run, const QString& path, const StitchSc
         std::printf("[%s] at %.1f %% of the diagonal: precision %.4f, recall %.4f, F-score %.4f\n", run,
                     100 * kFScoreShares[k], measures.precision[k], measures.recall[k], measures.fScore[k]);
         EXPECT_GE(measures.fScore[k], bounds.fScore[k]) << run << " at " << 100 * kFScoreShares[k] << " %";
+    }
+    if (m_sharpEdges) {
+        std::printf("[%s] sharp edges: %zu seen points, median distance %.3f %% of the diagonal, %.4f within %.1f "
+                    "%%\n",
+                    run, measures.edgeSamples, 100 * measures.edgeMedian / m_diagonal, measures.edgeWithin,
+                    100 * kFScoreShares[0]);
+        EXPECT_GT(measures.edgeSamples, 1000u) << run;
+        EXPECT_GE(measures.edgeWithin, bounds.edgeWithin) << run << ": edges rounded";
     }
     EXPECT_LT(measures.hausdorff, bounds.hausdorffShare * m_diagonal) << run;
     EXPECT_NEAR(measures.shapeFitScale, 1.0, kScaleTolerance) << run << ": the object's size against the cameras";

@@ -66,11 +66,18 @@ struct PackageMeasures {
     double hausdorff = 0, hausdorffToSource = 0, hausdorffFromSource = 0;
     double colourMedian = 0, colourShareWithin = 0, gain = 1;
     size_t colourSamples = 0;
-    double shapeFitScale = 1;                  // the shape's fit onto the source against the cameras' alignment
-    Eigen::Vector3d worstSourcePoint{0, 0, 0}; // where the package is farthest from the seen source
+    double shapeFitScale = 1;                   // the shape's fit onto the source against the cameras' alignment
+    Eigen::Vector3d worstSourcePoint{0, 0, 0};  // where the package is farthest from the seen source
+    Eigen::Vector3d worstPackagePoint{0, 0, 0}; // where the package is farthest from the source (source frame)
     // Per share of kFScoreShares: the package's share within it of the source,
     // the seen source's share within it of the package, and their F-score.
     std::array<double, 2> precision{}, recall{}, fScore{};
+    // Points on the source's sharp edges that the photos show from both
+    // sides: how many, their median distance from the package and the share
+    // within the first of kFScoreShares. A rounded edge leaves its crest: a
+    // right angle rounded to a radius r lies 0.41 r from its crest.
+    size_t edgeSamples = 0;
+    double edgeMedian = 0, edgeWithin = 0;
 };
 
 // What a package of the object must reach: the F-scores at kFScoreShares,
@@ -82,6 +89,9 @@ struct PackageBounds {
     double colourMedian = 16;
     // The share of the sample points whose colour is within kColourTolerance.
     double colourShareWithin = 0.7;
+    // The share of the seen sharp-edge points within the first of
+    // kFScoreShares of the package (objects with sharp edges only).
+    double edgeWithin = 0;
 };
 
 class PhotoSet {
@@ -140,6 +150,8 @@ private:
     // The seen surface leaves out what other surface hides from the photos
     // (the holes' walls); the other objects hide little of themselves.
     bool m_occlusion = false;
+    // The source has sharp edges to keep (the machined part).
+    bool m_sharpEdges = false;
 };
 
 // Whether colmap, which the bundle adjustment and the stitching run, is here.
