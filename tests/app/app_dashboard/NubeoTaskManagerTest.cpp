@@ -20,6 +20,7 @@
 #include <app_service/service/ISceneData.h>
 #include <app_service/service/ITaskManager.h>
 #include <app_service/service/MeshCreationTask.h>
+#include <app_service/service/MeshJobBuilder.h>
 #include <app_service/service/SceneCache.h>
 #include <app_service/service/SceneCacheJournal.h>
 #include <app_service/service/SequentialTaskGroup.h>
@@ -376,8 +377,9 @@ TEST_F(NubeoTaskManagerTest, AWatcherFollowsAJobFromItsUploadToItsMesh)
     scene->AttachCreationParams(parameters);
 
     DashboardNubeoTaskManager* manager = DashboardNubeoTaskManager::GetInstance();
-    const QSharedPointer<Kvl::Services::UploadTask> upload = manager->CreateUploadTask(scene);
-    const QSharedPointer<ITask> mesh = manager->CreateMeshTask(scene);
+    const QSharedPointer<Kvl::Services::UploadTask> upload = manager->JobBuilder().NewRestoredUpload(scene);
+    QString error;
+    const QSharedPointer<ITask> mesh = manager->JobBuilder().NewMeshTask(scene, error);
     ASSERT_TRUE(upload && mesh);
     auto group = QSharedPointer<Kvl::Services::SequentialTaskGroup>::create();
     group->AddTask(upload);
