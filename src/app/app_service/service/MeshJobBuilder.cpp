@@ -9,6 +9,7 @@
 #include "ISceneData.h"
 #include "ITaskManager.h"
 #include "IUploadFileList.h"
+#include "MeshJobState.h"
 #include "PhotoToMeshTask.h"
 #include "ScanToMeshTask.h"
 #include "SceneCacheJournal.h"
@@ -64,15 +65,15 @@ MeshJobBuilder::MeshJobBuilder(MeshJobServices services) : m_services(std::move(
 
 MeshJobBuilder::~MeshJobBuilder() = default;
 
-std::shared_ptr<SceneCacheJournal> MeshJobBuilder::Journal(const std::shared_ptr<Kvl::Data::ISceneData>& scene)
+MeshJobBuilder::SJob& MeshJobBuilder::JobOf(const std::shared_ptr<Kvl::Data::ISceneData>& scene)
 {
-    if (!m_services.journal)
-        return nullptr;
-    if (!m_journal || m_journalScene.lock() != scene) {
-        m_journal = m_services.journal(scene);
-        m_journalScene = scene;
+    if (!m_job.state || m_job.scene.lock() != scene) {
+        m_job = SJob();
+        m_job.scene = scene;
+        m_job.journal = m_services.journal ? m_services.journal(scene) : nullptr;
+        m_job.state = std::make_shared<MeshJobState>();
     }
-    return m_journal;
+    return m_job;
 }
 
 QSharedPointer<UploadTask> MeshJobBuilder::NewUploadTask(std::shared_ptr<Kvl::Data::ISceneData> scene, QString& error)
@@ -86,7 +87,9 @@ QSharedPointer<UploadTask> MeshJobBuilder::NewUploadTask(std::shared_ptr<Kvl::Da
         error = Tr("The cloud storage is not available.");
         return {};
     }
-    auto task = QSharedPointer<UploadTask>::create(m_services.uploadStorage(), Journal(scene));
+    SJob& job = JobOf(scene);
+    auto task = QSharedPointer<UploadTask>::create(m_services.uploadStorage(), job.journal);
+    task->SetJobState(job.state, job.hasMeshTask);
     if (m_services.pause)
         task->SetPauseFunction(m_services.pause);
     return task;
@@ -103,7 +106,9 @@ QSharedPointer<MeshCreationTask> MeshJobBuilder::NewMeshTask(std::shared_ptr<Kvl
         error = Tr("The cloud service is not available.");
         return {};
     }
-    const std::shared_ptr<SceneCacheJournal> journal = Journal(scene);
+    SJob& job = JobOf(scene);
+    job.hasMeshTask = true;
+    const std::shared_ptr<SceneCacheJournal> journal = job.journal;
     QSharedPointer<MeshCreationTask> task;
     if (dynamic_cast<Kvl::Data::IScanSceneData*>(scene.get()) != nullptr
         || dynamic_cast<Kvl::Data::IScanFileList*>(scene.get()) != nullptr) {
@@ -120,6 +125,7 @@ QSharedPointer<MeshCreationTask> MeshJobBuilder::NewMeshTask(std::shared_ptr<Kvl
         task = photo;
     }
     task->SetSceneData(scene);
+    task->SetJobState(job.state);
     return task;
 }
 
@@ -136,7 +142,9 @@ QSharedPointer<UploadTask> MeshJobBuilder::NewRestoredUpload(std::shared_ptr<Kvl
     }
     if (paths.isEmpty() || !m_services.uploadStorage)
         return {};
-    auto task = QSharedPointer<UploadTask>::create(m_services.uploadStorage(), Journal(scene));
+    SJob& job = JobOf(scene);
+    auto task = QSharedPointer<UploadTask>::create(m_services.uploadStorage(), job.journal);
+    task->SetJobState(job.state, job.hasMeshTask);
     if (m_services.pause)
         task->SetPauseFunction(m_services.pause);
     task->AddSourceUrls(paths, pending);
@@ -171,6 +179,11 @@ QSharedPointer<DownloadTask> MeshJobBuilder::NewDownload(const QString& fileId, 
     auto task = QSharedPointer<DownloadTask>::create(m_services.downloadStorage());
     task->SaveAs({{fileId, localPath}});
     return task;
+}
+
+std::shared_ptr<IPhotoSceneService> MeshJobBuilder::NewPhotoSceneService() const
+{
+    return m_services.photoScenes ? m_services.photoScenes() : nullptr;
 }
 
 ITaskManager* MeshJobBuilder::TaskManager(QString& error) const

@@ -21,6 +21,7 @@ class ICloudFileSource;
 class ICloudFileStore;
 class IPhotoSceneService;
 class ITaskManager;
+class MeshJobState;
 class SceneCacheJournal;
 class SequentialTaskGroup;
 class UploadTask;
@@ -47,7 +48,8 @@ struct KVL_APP_SERVICE_EXPORT MeshJobServices {
 };
 
 // The one place where a mesh job's tasks are made: a new cloud job (its
-// upload and its mesh task, sharing one journal), a job restored after a
+// upload and its mesh task, sharing one journal and one written state, the
+// mesh task built first), a job restored after a
 // restart or taken up from the service, and the download of a finished mesh.
 // The creation pages and the dashboard build through it, so that a job is the
 // same whichever road started it. Answers are null with the reason in `error`
@@ -76,16 +78,24 @@ public:
     QSharedPointer<UploadTask> NewRestoredUpload(std::shared_ptr<Kvl::Data::ISceneData> scene);
     // The download of a cloud file to a local path.
     QSharedPointer<DownloadTask> NewDownload(const QString& fileId, const QString& localPath);
+    // A client of the photo-scene service of the jobs (to delete a job's
+    // scene there); null when there is none. Callable from any thread.
+    std::shared_ptr<IPhotoSceneService> NewPhotoSceneService() const;
     // The manager the jobs run on; null with the reason when there is none.
     ITaskManager* TaskManager(QString& error) const;
 
 private:
-    // One journal for all tasks of a job's scene.
-    std::shared_ptr<SceneCacheJournal> Journal(const std::shared_ptr<Kvl::Data::ISceneData>& scene);
+    // What all tasks of one job's scene share: its journal and its written state.
+    struct SJob {
+        std::weak_ptr<Kvl::Data::ISceneData> scene;
+        std::shared_ptr<SceneCacheJournal> journal;
+        std::shared_ptr<MeshJobState> state;
+        bool hasMeshTask = false;
+    };
+    SJob& JobOf(const std::shared_ptr<Kvl::Data::ISceneData>& scene);
 
     MeshJobServices m_services;
-    std::shared_ptr<SceneCacheJournal> m_journal;
-    std::weak_ptr<Kvl::Data::ISceneData> m_journalScene;
+    SJob m_job;
 };
 
 } // namespace Kvl::Services

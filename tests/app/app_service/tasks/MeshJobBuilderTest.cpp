@@ -10,6 +10,7 @@
 #include <app_service/service/ICloudFileSource.h>
 #include <app_service/service/IUploadFileList.h>
 #include <app_service/service/MeshJobBuilder.h>
+#include <app_service/service/MeshJobState.h>
 #include <app_service/service/PhotoToMeshTask.h>
 #include <app_service/service/ScanToMeshTask.h>
 #include <app_service/service/SceneCache.h>
@@ -169,6 +170,28 @@ TEST_F(MeshJobBuilderTest, TheTasksOfOneJobShareOneJournalAndEachJobHasItsOwn)
     WithParameters(another);
     ASSERT_TRUE(builder.NewMeshTask(another, error));
     EXPECT_EQ(journals, 4);
+}
+
+// The job's written state is one for its upload and its mesh task, and
+// starts at building; a job of its own starts its own.
+TEST_F(MeshJobBuilderTest, TheTasksOfOneJobMoveThroughOneWrittenState)
+{
+    MeshJobBuilder builder(Services());
+    const auto scene = PhotoScene(false);
+    QString error;
+    const auto mesh = builder.NewMeshTask(scene, error);
+    const auto upload = builder.NewUploadTask(scene, error);
+    ASSERT_TRUE(mesh && upload);
+    ASSERT_TRUE(mesh->JobState());
+    EXPECT_EQ(mesh->JobState(), upload->JobState());
+    EXPECT_EQ(mesh->JobState()->State(), Kvl::Services::MeshJobState::EState::eBuilding);
+    const auto other = builder.NewRestoredJob(PhotoScene(false), true);
+    ASSERT_EQ(other->Count(), 2);
+    const auto otherUpload = qSharedPointerDynamicCast<Kvl::Services::UploadTask>(other->Tasks().at(0));
+    const auto otherMesh = qSharedPointerDynamicCast<MeshCreationTask>(other->Tasks().at(1));
+    ASSERT_TRUE(otherUpload && otherMesh);
+    EXPECT_EQ(otherUpload->JobState(), otherMesh->JobState());
+    EXPECT_NE(otherMesh->JobState(), mesh->JobState());
 }
 
 TEST_F(MeshJobBuilderTest, AJobThatCannotBeBuiltSaysWhyAndBuildsNothing)
