@@ -6,10 +6,10 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/CachedPhotoSceneData.h>
-#include <app_service/service/CloudPhotoSceneService.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
 #include <app_service/service/IFileLoaderManager.h>
+#include <app_service/service/IPhotoSceneService.h>
 #include <app_service/service/ITaskManager.h>
 #include <app_service/service/IUploadFileList.h>
 #include <app_service/service/LoaderPhotoScene.h>
@@ -83,7 +83,7 @@ DashboardNubeoTaskManager* DashboardNubeoTaskManager::GetInstance()
     return g_instance;
 }
 
-DashboardNubeoTaskManager::DashboardNubeoTaskManager()
+DashboardNubeoTaskManager::DashboardNubeoTaskManager() : jobBuilder(std::make_unique<Kvl::Services::MeshJobBuilder>())
 {
     qRegisterMetaType<std::shared_ptr<Kvl::Data::ISceneData>>("std::shared_ptr<Kvl::Data::ISceneData>");
     qRegisterMetaType<QSharedPointer<Kvl::Services::ITask>>("QSharedPointer<Kvl::Services::ITask>");
@@ -284,8 +284,6 @@ void DashboardNubeoTaskManager::SyncTasksByStatus(qint32 status, const QFutureWa
 
 Kvl::Services::MeshJobBuilder& DashboardNubeoTaskManager::JobBuilder()
 {
-    if (!jobBuilder)
-        jobBuilder = std::make_unique<Kvl::Services::MeshJobBuilder>();
     return *jobBuilder;
 }
 
@@ -374,7 +372,11 @@ void DashboardNubeoTaskManager::StartDeadProjectDeletion()
 
 void DashboardNubeoTaskManager::DeleteDeadProjects()
 {
-    Kvl::Services::CloudPhotoSceneService service;
+    const std::shared_ptr<Kvl::Services::IPhotoSceneService> service = jobBuilder->NewPhotoSceneService();
+    if (!service) {
+        Log(QStringLiteral("No photo-scene service deletes the cloud projects."));
+        return;
+    }
     for (;;) {
         QString id;
         {
@@ -383,10 +385,10 @@ void DashboardNubeoTaskManager::DeleteDeadProjects()
                 break;
             id = deadProjects.first();
         }
-        if (!service.DeletePhotoScene(id))
+        if (!service->DeletePhotoScene(id))
             Log(QStringLiteral("The cloud project %1 could not be deleted (error %2).")
                     .arg(id)
-                    .arg(service.LastErrorCode()));
+                    .arg(service->LastErrorCode()));
         // Removed whatever the answer, so that the loop ends.
         QWriteLocker locker(&lock);
         deadProjects.removeOne(id);
