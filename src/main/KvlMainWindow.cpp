@@ -7,6 +7,7 @@
 
 #include <Ostrel/WebServicesUI/WebServicesUIManager.h>
 #include <Qanto/ZfmFacade.h>
+#include <app_create/MeshJobEndObserver.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/DocumentService.h>
 #include <app_service/service/FeedbackPostManager.h>
@@ -176,6 +177,9 @@ bool KvlMainWindow::Initialize()
     if (services.GetConfigManager().IsDebugEnabled())
         InstallUiDebugger();
     services.GetConfigManager().SetMaxRecentFiles(MAX_RECENT_FILES);
+    // Before any page that starts a job, so that it hears of each end first.
+    if (m_meshJobEnd == nullptr)
+        m_meshJobEnd = new AppCreate::MeshJobEndObserver(services.GetTaskManager(), this);
     // The services initialised the app plug-ins once already; a second round
     // would drop the running apps without terminating them.
 

@@ -15,6 +15,9 @@ class QAction;
 class QLabel;
 class QMimeData;
 
+namespace Kvl::AppCreate {
+class MeshJobEndObserver;
+} // namespace Kvl::AppCreate
 namespace Kvl::UiBase {
 class MenuBuilder;
 } // namespace Kvl::UiBase
@@ -34,7 +37,8 @@ struct WelcomeContent;
 // panel over two pages, the dashboard (0) and the editor (1). It answers the
 // services' window requests, lets shutdown observers veto a close, keeps its
 // geometry in the per-user settings and offers help, links, about, feedback,
-// the samples and the welcome screen.
+// the samples and the welcome screen. Beside it stands the one end of the
+// mesh jobs, which opens every finished job's mesh in the editor.
 class KvlMainWindow : public UiToolkit::MainWindow,
                       public Services::ApplicationWindowProtocol,
                       public Mavix::Core::Broadcaster<Services::ShutdownProtocol> {
@@ -161,6 +165,8 @@ private:
     QPointer<UiToolkit::AboutBox> m_shortcutKeysBox;
     QPointer<WelcomeScreen> m_welcomeScreen;
     QPointer<UiToolkit::MessageBar> m_feedbackBar;
+    // A child of the window, made by the first Initialize.
+    AppCreate::MeshJobEndObserver* m_meshJobEnd = nullptr;
 };
 
 } // namespace Kvl

@@ -8,7 +8,9 @@
 #                                         namespace of its own (its /proc shows only its
 #                                         processes), with /sys, /dev/pts and /dev/shm mounted and
 #                                         the cache's downloaded packages shared, and unmounts them again;
-#                                         77 where no such namespace can be made
+#                                         77 where no such namespace can be made; a folder named
+#                                         by KVL_CLEAN_ROOT_SHARE is seen at the same path inside
+#                                         (the screen tests' folders, which they look into outside)
 #   clean_root.sh remove <root>           removes a copy (never crossing into a mount)
 #   clean_root.sh reach                   whether the Debian mirror answers (77 when not)
 #
@@ -137,6 +139,13 @@ run_in_root() {
   bind -t tmpfs tmpfs "$root/dev/shm"
   mkdir -p "$cache/archives/partial"
   bind --bind "$cache/archives" "$root/var/cache/apt/archives"
+  if [ -n "${KVL_CLEAN_ROOT_SHARE:-}" ]; then
+    local share
+    share=$(realpath "$KVL_CLEAN_ROOT_SHARE")
+    case $share in "$root" | "$root"/*) fail "the shared folder $share lies inside the root" ;; esac
+    mkdir -p "$root$share"
+    bind --bind "$share" "$root$share"
+  fi
   cp -L /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
   set +e
   # A PID namespace of its own, with a /proc for it in a mount namespace of its

@@ -13,66 +13,11 @@
 set -euo pipefail
 build=$(realpath "$1") source=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
-cache=$build/clean-root
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-if [ "$(id -u)" -ne 0 ]; then
-  # Making and entering the root takes root; a user with sudo gets it asked for.
-  if ! sudo -n true 2>/dev/null; then
-    echo "SKIP: making and entering the clean root needs root, or sudo without a password"
-    exit 77
-  fi
-  exec sudo -n bash "$0" "$@"
-fi
-work=$(mktemp -d "$build/clean-root-test.XXXXXX")
-root=$work/root
-cleanup() {
-  bash "$here/clean_root.sh" remove "$root" || echo "the test root $root is left behind" >&2
-  rm -rf --one-file-system "$work"
-}
-trap cleanup EXIT
-
-set +e
-bash "$here/clean_root.sh" fresh "$cache" "$root"
-status=$?
-set -e
-if [ "$status" -eq 77 ]; then
-  echo "SKIP: the clean root cannot be made without the Debian mirror (see above)"
-  exit 77
-fi
-[ "$status" -eq 0 ] || fail "the clean root could not be made"
-
-(cd "$build" && cpack -G DEB -D CPACK_PACKAGING_INSTALL_PREFIX=/usr -D CPACK_PACKAGE_DIRECTORY="$work" -B "$work") \
-  >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
-deb=$(find "$work" -maxdepth 1 -name 'kelvra_*.deb' | head -1)
-[ -n "$deb" ] || fail "no package was written"
-cp "$deb" "$root/tmp/kelvra.deb"
-cp "$source/tests/data/meshes/cube.off" "$root/tmp/cube.off"
-
-in_root() { bash "$here/clean_root.sh" run "$root" "$@"; }
-
 # apt resolves what the package depends on; man-db to read the page, Xvfb
 # for a display.
-set +e
-in_root apt-get update -qq >"$work/apt.log" 2>&1
-status=$?
-set -e
-if [ "$status" -eq 77 ]; then
-  tail -n 5 "$work/apt.log"
-  echo "SKIP: the clean root cannot be entered here (see above)"
-  exit 77
-fi
-if [ "$status" -ne 0 ]; then
-  tail -n 20 "$work/apt.log"
-  # A root from the cache still needs the mirror for the dependencies.
-  if ! bash "$here/clean_root.sh" reach; then
-    echo "SKIP: the package's dependencies cannot be installed without the Debian mirror (see above)"
-    exit 77
-  fi
-  fail "apt-get update in the root"
-fi
-in_root apt-get install -y -qq --no-install-recommends /tmp/kelvra.deb man-db xvfb xauth >>"$work/apt.log" 2>&1 ||
-  { tail -n 30 "$work/apt.log"; fail "the package did not install into the clean root"; }
+clean_root_packages=(man-db xvfb xauth)
+. "$here/clean_root_setup.sh"
+cp "$source/tests/data/meshes/cube.off" "$root/tmp/cube.off"
 
 # The help, without a display, ends with 0 and lists the batch modes.
 help=$(in_root kelvra --help) || fail "kelvra --help ended with $?"

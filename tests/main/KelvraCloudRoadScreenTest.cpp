@@ -131,7 +131,7 @@ public:
         ASSERT_TRUE(
             m_server.Start(QStringList{QStringLiteral("--engine-dir"), Path("engine")} + m_serverOptions, error))
             << error.toStdString();
-        ASSERT_TRUE(m_server.WriteServicesIni(Path("platform_services.ini")));
+        ASSERT_TRUE(m_server.WriteServicesIni(ServicesFile()));
     }
 
     // The photos a person took, in a folder of their own under the home folder.
@@ -348,27 +348,6 @@ public:
                && ShareMatching(image, middle, ModelPixels(image)) > 0.05;
     }
 
-    // Does what `act` does and waits for a window of the program that was not there before.
-    XWindow NewWindowAfter(const std::function<bool()>& act, const QSize& smallest = QSize(200, 100))
-    {
-        QStringList before;
-        for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
-            before << window.id;
-        XWindow shown;
-        if (!act())
-            return shown;
-        QElapsedTimer timer;
-        timer.start();
-        while (shown.id.isEmpty() && timer.elapsed() < kReactionLimitMs) {
-            QThread::msleep(200);
-            for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
-                if (!before.contains(window.id) && window.geometry.width() >= smallest.width()
-                    && window.geometry.height() >= smallest.height())
-                    shown = window;
-        }
-        return shown;
-    }
-
     CloudDevServer m_server;
     // More of the server's options, set before the server starts.
     QStringList m_serverOptions;
@@ -583,10 +562,14 @@ TEST_F(KelvraCloudRoadScreenTest, APhotoProjectGoesFromSignInThroughTheServerToT
         return !thumbnail.isNull() && ClearShare(image, rightHalf) > ClearShare(image, leftHalf) + 0.3;
     };
     double clear = 0;
-    if (!sweepShows(processing, &clear)) {
+    // The first steps end at once, but on a loaded machine the list may first
+    // show the job at one of them (10 %), before the sweep has gone past half.
+    if (!WaitForScreen([&](const QImage& image) { return sweepShows(image, &clear); }, kReactionLimitMs * 2,
+                       &processing)) {
         missing << QStringLiteral("the processing job is not drawn as processing (a sweep of its fraction): the "
-                                  "dashboard's job status from the task manager (picture: %1)")
-                       .arg(QString::fromStdString(processingPicture));
+                                  "dashboard's job status from the task manager (pictures: %1, %2)")
+                       .arg(QString::fromStdString(processingPicture),
+                            QString::fromStdString(Keep(processing, QStringLiteral("12_no_sweep"))));
     } else {
         // The fraction follows the server's answers: it reaches 45 % and stays there.
         WaitForScreen([&](const QImage& image) { return sweepShows(image, &clear) && std::abs(clear - 0.45) <= 0.1; },
@@ -653,10 +636,17 @@ TEST_F(KelvraCloudRoadScreenTest, APhotoProjectGoesFromSignInThroughTheServerToT
                               &dashboard))
         << "the Dashboard tab did not bring the dashboard with the project back (picture: "
         << Keep(dashboard, QStringLiteral("17_no_dashboard")) << ")";
-    const QRect project = CloudThumbnail(dashboard);
-    ASSERT_TRUE(m_display.MoveTo(project.center()));
-    Settled(Page());
-    const XWindow question = NewWindowAfter([&] { return m_display.Click(project.topRight() + QPoint(-16, 15)); });
+    // The list is synced again as the dashboard comes back; a click while it
+    // is laid out anew can miss the row, and is given again.
+    XWindow question;
+    for (int attempt = 0; attempt < 3 && question.id.isEmpty(); ++attempt) {
+        const QRect project = CloudThumbnail(Settled(Page()));
+        ASSERT_FALSE(project.isNull()) << "the project left the cloud list before it was deleted (picture: "
+                                       << Keep(Grab(), QStringLiteral("17_project_gone")) << ")";
+        ASSERT_TRUE(m_display.MoveTo(project.center()));
+        Settled(Page());
+        question = NewWindowAfter([&] { return m_display.Click(project.topRight() + QPoint(-16, 15)); });
+    }
     ASSERT_FALSE(question.id.isEmpty()) << "a click on the project's delete button asked nothing (picture: "
                                         << Keep(Grab(), QStringLiteral("17_no_delete_question")) << ")";
     const QImage asking = Settled(question.geometry);
@@ -708,8 +698,8 @@ TEST_F(KelvraCloudRoadScreenTest, AProgramKilledWhileTheServerMakesTheModelFollo
     const QStringList scenes = ServerScenes();
     ASSERT_EQ(scenes.size(), 1);
 
-    m_program->kill();
-    ASSERT_TRUE(m_program->waitForFinished(kReactionLimitMs));
+    KillProgram();
+    ASSERT_EQ(m_program->state(), QProcess::NotRunning);
     m_window = QRect();
     m_windowId.clear();
     ASSERT_NO_FATAL_FAILURE(StartAndSignIn());
@@ -754,8 +744,8 @@ TEST_F(KelvraCloudRoadSlowUploadScreenTest, AProgramKilledWhileItUploadsThePhoto
     ASSERT_TRUE(WaitFor([&] { return ServerItems().contains(kModelName); }, kUploadLimitMs))
         << "the project's folder never reached the server";
     const int sentBeforeTheKill = ServerPhotos();
-    m_program->kill();
-    ASSERT_TRUE(m_program->waitForFinished(kReactionLimitMs));
+    KillProgram();
+    ASSERT_EQ(m_program->state(), QProcess::NotRunning);
     ASSERT_LT(sentBeforeTheKill, kPhotoCount) << "every photo was on the server before the program was killed";
 
     m_window = QRect();

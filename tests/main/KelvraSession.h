@@ -5,6 +5,14 @@
 // its own, on an X display the test started (plain or with a compositing
 // manager), and what a person sees of it there. A test using it defines
 // KELVRA_PROGRAM, KVL_SCREEN_GRAB and KVL_ARTIFACT_DIR.
+//
+// With KVL_KELVRA_ROOT naming a root the Debian package is installed in
+// (tests/install/clean_root.sh), the program is the installed /usr/bin/kelvra
+// run inside that root instead, with the apps and configuration the package
+// ships; the test's temporary folders must then be seen at the same paths
+// inside the root (clean_root.sh's KVL_CLEAN_ROOT_SHARE and TMPDIR), and the
+// display is the test's own, reached through its socket in the shared
+// network namespace.
 #include "FileSupport.h"
 #include "PictureAnalysis.h"
 #include "ScreenshotSupport.h"
@@ -17,7 +25,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
+#include <QList>
 #include <QProcess>
 #include <QSettings>
 #include <QSize>
@@ -26,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <csignal>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -49,6 +60,52 @@ const QColor kAccent(102, 174, 195); // the dashboard's large buttons
 inline bool IsBlack(QRgb pixel)
 {
     return qRed(pixel) < 14 && qGreen(pixel) < 14 && qBlue(pixel) < 14;
+}
+
+// The root the installed program runs in; empty for the build tree's program.
+inline QString InstalledRoot()
+{
+    return qEnvironmentVariable("KVL_KELVRA_ROOT");
+}
+
+// The children of each process, read from /proc.
+inline QHash<qint64, QList<qint64>> ProcessChildren()
+{
+    QHash<qint64, QList<qint64>> children;
+    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = name.toLongLong(&number);
+        if (!number)
+            continue;
+        // The parent is the field after the command's closing bracket and the state.
+        const QByteArray stat = ReadFile(QStringLiteral("/proc/%1/stat").arg(pid));
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            children[fields[1].toLongLong()].append(pid);
+    }
+    return children;
+}
+
+// The process's ids in the PID namespaces it belongs to, outermost first:
+// the last is the one it knows itself by.
+inline QList<qint64> NamespacePids(qint64 pid)
+{
+    QList<qint64> pids;
+    for (const QByteArray& line : ReadFile(QStringLiteral("/proc/%1/status").arg(pid)).split('\n'))
+        if (line.startsWith("NSpid:"))
+            for (const QByteArray& field : line.mid(6).simplified().split(' '))
+                pids.append(field.toLongLong());
+    return pids;
+}
+
+// The descendants of the process, nearest first.
+inline QList<qint64> Descendants(qint64 pid)
+{
+    const QHash<qint64, QList<qint64>> children = ProcessChildren();
+    QList<qint64> found = children.value(pid);
+    for (int i = 0; i < found.size() && found.size() < 10000; ++i)
+        found += children.value(found[i]);
+    return found;
 }
 
 inline QString DesktopName(EDesktop desktop)
@@ -78,11 +135,50 @@ public:
 
     ~KelvraSession()
     {
-        if (m_program && m_program->state() != QProcess::NotRunning) {
-            m_program->kill();
-            m_program->waitForFinished(5000);
-        }
+        KillProgram();
         m_display.Stop();
+    }
+
+    // The program's process id as the program knows it, which its windows
+    // carry; inside a root that is its id in the root's PID namespace, once
+    // the program has started there (-1 before).
+    qint64 ProgramPid()
+    {
+        if (!m_program)
+            return -1;
+        if (InstalledRoot().isEmpty())
+            return m_program->processId();
+        if (m_programPid > 0)
+            return m_programPid;
+        // The nearest one of that name: a child the program forks bears its name until it runs another.
+        for (const qint64 pid : Descendants(m_program->processId())) {
+            const QList<qint64> pids = NamespacePids(pid);
+            if (pids.size() >= 2 && ReadFile(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed() == "kelvra") {
+                m_programPid = pids.back();
+                break;
+            }
+        }
+        return m_programPid;
+    }
+
+    // Kills the program, as a crash or a power cut ends it, and waits until it is gone.
+    void KillProgram()
+    {
+        if (!m_program || m_program->state() == QProcess::NotRunning)
+            return;
+        if (!InstalledRoot().isEmpty()) {
+            // The first process of the root's PID namespace takes every other
+            // one there with it; the runner outside then unmounts and ends.
+            for (const qint64 pid : Descendants(m_program->processId())) {
+                const QList<qint64> pids = NamespacePids(pid);
+                if (pids.size() >= 2 && pids.back() == 1)
+                    ::kill(pid_t(pid), SIGKILL);
+            }
+            if (m_program->waitForFinished(kReactionLimitMs))
+                return;
+        }
+        m_program->kill();
+        m_program->waitForFinished(5000);
     }
 
     // The display and the program's folder; fatal failures when either cannot be had.
@@ -93,6 +189,18 @@ public:
         ASSERT_TRUE(m_display.Start(m_options.screen, &why)) << why.toStdString();
         if (m_desktop == EDesktop::eComposited) {
             ASSERT_TRUE(m_display.StartCompositor(&why)) << why.toStdString();
+        }
+        if (!InstalledRoot().isEmpty()) {
+            // The installed program with the apps its package names; the
+            // user's configuration adds the log.
+            ASSERT_TRUE(QDir().mkpath(Path("config-home/kelvra")));
+            ASSERT_TRUE(WriteFile(Path("config-home/kelvra/kelvra.cfg"),
+                                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kelvra version=\"1\">\n  <log><folder>"
+                                      + Path("logs").toUtf8()
+                                      + "</folder><file>run.log</file><level>info</level></log>\n</kelvra>\n"));
+            if (m_options.welcomeSeen)
+                UserSettings()->setValue(QStringLiteral("General/DontShowWelcomeScreen"), true);
+            return;
         }
         ASSERT_TRUE(QFile::copy(QStringLiteral(KELVRA_PROGRAM), Path("kelvra")));
         QFile::setPermissions(Path("kelvra"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -118,6 +226,13 @@ public:
 
     QString Path(const QString& name) const { return m_folder.filePath(name); }
 
+    // Where the program reads its platform services file: beside the program.
+    QString ServicesFile() const
+    {
+        return InstalledRoot().isEmpty() ? Path("platform_services.ini")
+                                         : InstalledRoot() + QStringLiteral("/usr/bin/platform_services.ini");
+    }
+
     // The per-user settings the program reads, in the file it reads them from.
     std::unique_ptr<QSettings> UserSettings() const
     {
@@ -139,8 +254,10 @@ public:
     bool Launch(const QStringList& arguments, const QSize& smallest, QString* why)
     {
         m_program = std::make_unique<QProcess>();
+        m_programPid = -1;
         QProcessEnvironment env = m_display.Environment();
-        env.insert(QStringLiteral("LD_LIBRARY_PATH"), QFileInfo(QStringLiteral(KELVRA_PROGRAM)).absolutePath());
+        if (InstalledRoot().isEmpty())
+            env.insert(QStringLiteral("LD_LIBRARY_PATH"), QFileInfo(QStringLiteral(KELVRA_PROGRAM)).absolutePath());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path("config-home"));
         env.insert(QStringLiteral("XDG_CONFIG_DIRS"), Path("config-dirs"));
         env.insert(QStringLiteral("XDG_DATA_HOME"), Path("data-home"));
@@ -157,7 +274,10 @@ public:
         // To files: a program that fills a pipe nobody reads would stop.
         m_program->setStandardOutputFile(Path("kelvra.out"));
         m_program->setStandardErrorFile(Path("kelvra.err"));
-        m_program->start(Path("kelvra"), arguments);
+        if (InstalledRoot().isEmpty())
+            m_program->start(Path("kelvra"), arguments);
+        else
+            m_program->start(QStringLiteral("bash"), InRootCommand(env, arguments));
         if (!m_program->waitForStarted(kWindowLimitMs)) {
             *why = QStringLiteral("kelvra did not start: ") + m_program->errorString();
             return false;
@@ -165,7 +285,7 @@ public:
         QElapsedTimer timer;
         timer.start();
         while (m_window.isEmpty() && timer.elapsed() < kWindowLimitMs && m_program->state() == QProcess::Running) {
-            for (const XWindow& window : m_display.WindowsOf(m_program->processId())) {
+            for (const XWindow& window : m_display.WindowsOf(ProgramPid())) {
                 if (window.geometry.width() >= smallest.width() && window.geometry.height() >= smallest.height()
                     && qint64(window.geometry.width()) * window.geometry.height()
                            > qint64(m_window.width()) * m_window.height()) {
@@ -185,6 +305,27 @@ public:
         }
         WaitUntilTheWindowStays();
         return true;
+    }
+
+    // The runner's arguments that start the installed program inside the
+    // root, in the test's folder, with the environment the test gave it
+    // (the runner starts from an empty one).
+    QStringList InRootCommand(const QProcessEnvironment& env, const QStringList& arguments) const
+    {
+        QStringList command{QStringLiteral(KVL_TEST_DATA_DIR "/../install/clean_root.sh"),
+                            QStringLiteral("run"),
+                            InstalledRoot(),
+                            QStringLiteral("/bin/sh"),
+                            QStringLiteral("-c"),
+                            QStringLiteral("cd \"$1\" || exit 1; shift; \"$@\"; exit $?"),
+                            QStringLiteral("sh"),
+                            m_folder.path(),
+                            QStringLiteral("env")};
+        for (const QString& name : env.keys())
+            if (name == QLatin1String("DISPLAY") || name == QLatin1String("HOME") || name.startsWith("XDG_")
+                || name == QLatin1String("DBUS_SESSION_BUS_ADDRESS"))
+                command << name + QLatin1Char('=') + env.value(name);
+        return command << QStringLiteral("/usr/bin/kelvra") << arguments;
     }
 
     // A window first maps where the system puts it and then moves to the
@@ -240,13 +381,13 @@ public:
     }
 
     // Whether the window is gone from the screen within the limit.
-    bool WaitUntilGone(const QString& id) const
+    bool WaitUntilGone(const QString& id)
     {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < kReactionLimitMs) {
             bool gone = true;
-            for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
+            for (const XWindow& window : m_display.WindowsOf(ProgramPid()))
                 gone = gone && window.id != id;
             if (gone)
                 return true;
@@ -255,10 +396,48 @@ public:
         return false;
     }
 
+    // Does what `act` does (a click, a key) and waits for a window of the
+    // program that was not there before, at least of the size given (a
+    // question is smaller than a dialog); an empty id when none came up.
+    XWindow NewWindowAfter(const std::function<bool()>& act, const QSize& least = QSize(200, 100),
+                           int limitMs = kReactionLimitMs)
+    {
+        QStringList before;
+        for (const XWindow& window : m_display.WindowsOf(ProgramPid()))
+            before << window.id;
+        XWindow shown;
+        if (!act())
+            return shown;
+        QElapsedTimer timer;
+        timer.start();
+        while (shown.id.isEmpty() && timer.elapsed() < limitMs) {
+            QThread::msleep(200);
+            for (const XWindow& window : m_display.WindowsOf(ProgramPid()))
+                if (!before.contains(window.id) && window.geometry.width() >= least.width()
+                    && window.geometry.height() >= least.height())
+                    shown = window;
+        }
+        return shown;
+    }
+
+    // True once the mesh view shows: the dashboard has gone and a model
+    // covers a good part of the view's middle.
+    bool ShowsAModel(const QImage& image) const
+    {
+        const QRect view = View();
+        const QRect middle(view.center() - QPoint(view.width() / 4, view.height() / 4),
+                           QSize(view.width() / 2, view.height() / 2));
+        return OpenButton(image).isNull() && !IsBlack(ViewBackground(image))
+               && ShareMatching(image, middle, ModelPixels(image)) > 0.05;
+    }
+
     // Keeps the picture under a name that says which desktop it is of; its path, for messages.
     std::string Keep(const QImage& image, const QString& name)
     {
-        const QString fileName = QStringLiteral("%1_%2_%3").arg(m_options.pictures, DesktopName(m_desktop), name);
+        // The installed program's pictures stand apart from the build tree's.
+        const QString fileName = QStringLiteral("%1%2_%3_%4")
+                                     .arg(InstalledRoot().isEmpty() ? QString() : QStringLiteral("installed_"),
+                                          m_options.pictures, DesktopName(m_desktop), name);
         Kvl::TestSupport::Keep(image, fileName);
         return ArtifactPath(fileName + QStringLiteral(".png")).toStdString();
     }
@@ -302,6 +481,7 @@ public:
     QTemporaryDir m_folder;
     XDisplay m_display;
     std::unique_ptr<QProcess> m_program;
+    qint64 m_programPid = -1;
     QRect m_window;
     QString m_windowId;
     QString m_grabProblem;

@@ -42,7 +42,7 @@ bool CreateMeshCommand::onExecuteAsync(bool)
         cloud->OrderModel(m_parameters);
         return true;
     }
-    if (auto* local = qobject_cast<LocalCreateModelFlyout*>(flyout)) {
+    if (qobject_cast<LocalCreateModelFlyout*>(flyout) != nullptr) {
         // Only a clear Yes starts hours of work; closing the question does not.
         CreateMessage question;
         question.kind = EMessageKind::eWarning;
@@ -50,9 +50,6 @@ bool CreateMeshCommand::onExecuteAsync(bool)
         question.buttons = Kvl::UiToolkit::EDialogButtons_NoYes;
         if (ShowCreateMessage(flyout, question) != Kvl::UiToolkit::EDialogResult_Yes)
             return true;
-        LocalCreationRequest options;
-        local->GetRequest(options);
-        state->SetLocalOptions(options);
     }
     state->OnCreateMesh(m_parameters);
     return true;

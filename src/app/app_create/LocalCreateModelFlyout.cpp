@@ -1,7 +1,7 @@
 #include "LocalCreateModelFlyout.h"
 
-#include "LocalCreation.h"
 #include "LocalReconstructProject.h"
+#include "LocalReconstructionTask.h"
 #include "ui_LocalCreateModelFlyout.h"
 
 #include <QIcon>
@@ -24,44 +24,39 @@ LocalCreateModelFlyout::~LocalCreateModelFlyout()
     delete m_ui;
 }
 
-void LocalCreateModelFlyout::GetRequest(LocalCreationRequest& request) const
+void LocalCreateModelFlyout::GetCreationParameters(
+    Kvl::Services::MeshCreationTask::CreationParameters& parameters) const
 {
     const bool ultra = IsUltra();
-    request.name = GetModelName().remove(QLatin1Char(' '));
-    request.quality = ultra ? 9 : 7;
-    request.smartCrop = m_ui->smartcrop_checkbox->isChecked();
-    request.smartTexture = m_ui->smarttex_checkbox->isChecked();
-    request.generateTextures = m_ui->generateTextures_checkBox->isChecked();
+    parameters.name = GetModelName().remove(QLatin1Char(' '));
+    parameters.quality = ultra ? EMeshQuality::EMeshQuality_Best : EMeshQuality::EMeshQuality_Draft;
+    parameters.smartCrop = m_ui->smartcrop_checkbox->isChecked();
+    parameters.smartTexture = m_ui->smarttex_checkbox->isChecked();
+    parameters.local.generateTextures = m_ui->generateTextures_checkBox->isChecked();
     // Standard refines with the engine's own standard levels, whatever the
     // sliders show.
-    request.surface = !ultra ? kStandardSurface : m_ui->smooth_slider->value() == 0 ? kSmoothSurface : kDetailedSurface;
-    request.resolution = !ultra                               ? kStandardResolution
-                         : m_ui->details_slider->value() == 0 ? kCoarseResolution
-                                                              : kFineResolution;
+    parameters.local.surface = !ultra                              ? kStandardSurface
+                               : m_ui->smooth_slider->value() == 0 ? kSmoothSurface
+                                                                   : kDetailedSurface;
+    parameters.local.resolution = !ultra                               ? kStandardResolution
+                                  : m_ui->details_slider->value() == 0 ? kCoarseResolution
+                                                                       : kFineResolution;
 }
 
 void LocalCreateModelFlyout::GetProject(LocalReconstructProject& project) const
 {
-    LocalCreationRequest chosen;
-    GetRequest(chosen);
+    Kvl::Services::MeshCreationTask::CreationParameters order;
+    GetCreationParameters(order);
+    const LocalReconstructProject chosen = LocalProjectOf(order);
     project.name = chosen.name;
     project.quality = chosen.quality;
-    project.outputDir = QDir(QString());
+    project.outputDir = chosen.outputDir;
     project.smartCrop = chosen.smartCrop;
     project.smartTexture = chosen.smartTexture;
     project.generateTextures = chosen.generateTextures;
     project.surface = chosen.surface;
     project.resolution = chosen.resolution;
     project.photoDir.clear();
-}
-
-void LocalCreateModelFlyout::GetCreationParameters(
-    Kvl::Services::MeshCreationTask::CreationParameters& parameters) const
-{
-    parameters.name = GetModelName().remove(QLatin1Char(' '));
-    parameters.quality = IsUltra() ? EMeshQuality::EMeshQuality_Best : EMeshQuality::EMeshQuality_Draft;
-    parameters.smartCrop = m_ui->smartcrop_checkbox->isChecked();
-    parameters.smartTexture = m_ui->smarttex_checkbox->isChecked();
 }
 
 bool LocalCreateModelFlyout::IsAdvancedShown() const

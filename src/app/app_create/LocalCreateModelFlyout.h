@@ -8,7 +8,6 @@ class LocalCreateModelFlyout;
 
 namespace Kvl::AppCreate {
 
-struct LocalCreationRequest;
 struct LocalReconstructProject;
 
 // The model-creation flyout of local reconstruction: besides name and
@@ -29,14 +28,14 @@ public:
     LocalCreateModelFlyout(MainState* state, QWidget* parent);
     ~LocalCreateModelFlyout() override;
 
-    // Writes the chosen name (spaces removed), quality and options into the
-    // request; its photos and folder stay as the caller set them.
-    void GetRequest(LocalCreationRequest& request) const;
+    // The model's order: the chosen name (spaces removed), quality, crop and
+    // smart texture, and in its local part the geometry and the textures;
+    // the local part's photos and folder stay as the caller set them.
+    void GetCreationParameters(Kvl::Services::MeshCreationTask::CreationParameters& parameters) const override;
     // The same choices in the engine's record of a run; its photos and
     // package size stay as the caller set them, its output folder and
     // reference photo folder are emptied.
     void GetProject(LocalReconstructProject& project) const;
-    void GetCreationParameters(Kvl::Services::MeshCreationTask::CreationParameters& parameters) const override;
     bool IsAdvancedShown() const;
 
 public slots:

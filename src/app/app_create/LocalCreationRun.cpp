@@ -4,20 +4,15 @@
 #include "GpuContext.h"
 #include "LocalReconstruct.h"
 #include "LocalReconstructionTask.h"
-#include "PhotoPreview.h"
 #include "ProgressDialog.h"
-#include "StitchResults.h"
 
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/IConfigManager.h>
 #include <app_service/service/ITaskManager.h>
 #include <app_service/service/ShutdownProtocol.h>
 #include <common_res/String.h>
 #include <ui_base/dialog/TaskDialog.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -36,34 +31,19 @@ private:
 
 } // namespace
 
-LocalReconstructProject LocalCreationRun::ProjectOf(const LocalCreationRequest& request)
-{
-    LocalReconstructProject project;
-    project.name = request.name;
-    for (const QString& photo : request.photos)
-        project.images.append(QFileInfo(photo));
-    project.quality = request.quality;
-    project.outputDir = QDir(request.projectFolder);
-    project.smartCrop = request.smartCrop;
-    project.smartTexture = request.smartTexture;
-    project.generateTextures = request.generateTextures;
-    project.surface = request.surface;
-    project.resolution = request.resolution;
-    return project;
-}
-
 LocalCreationRun::LocalCreationRun()
 {
-    connect(&m_watcher, &QFutureWatcher<QVariant>::finished, this, &LocalCreationRun::OnRunFinished);
+    connect(&Kvl::Services::ApplicationService::GetInstance().GetTaskManager(),
+            &Kvl::Services::ITaskManager::TaskFinished, this, &LocalCreationRun::OnTaskFinished);
 }
 
 LocalCreationRun::~LocalCreationRun()
 {
     // The run is on the thread pool: it is told to stop and waited for, so
     // that it never outlives the object it reports to.
-    if (m_task && m_watcher.isRunning()) {
-        m_task->Cancel();
-        m_watcher.waitForFinished();
+    if (const QSharedPointer<LocalReconstructionTask> task = m_task.toStrongRef()) {
+        task->Cancel();
+        task->GetFuture().waitForFinished();
     }
 }
 
@@ -92,9 +72,10 @@ bool LocalCreationRun::ConfirmClose()
     QWidget* over = m_dialog ? static_cast<QWidget*>(m_dialog.data()) : QApplication::activeWindow();
     if (ShowCreateMessage(over, question) != Kvl::UiToolkit::EDialogResult_Yes)
         return false;
-    // The run may have ended while the question was open.
-    if (m_task && m_watcher.isRunning())
-        m_task->Cancel();
+    // The run may have ended while the question was open; its task cancels
+    // only while it works.
+    if (const QSharedPointer<LocalReconstructionTask> task = m_task.toStrongRef())
+        task->Cancel();
     return true;
 }
 
@@ -116,17 +97,17 @@ bool LocalCreationRun::CanStart(QString& error) const
     return true;
 }
 
-bool LocalCreationRun::Start(const LocalCreationRequest& request, QString& error)
+QSharedPointer<Kvl::Services::ITask> LocalCreationRun::Start(const CreationParameters& order, QString& error)
 {
     if (!CanStart(error))
-        return false;
-    if (request.photos.isEmpty()) {
+        return {};
+    if (order.local.photos.isEmpty()) {
         error = QString(Kvl::Resource::String::LOCALRECON_NO_PHOTOS_TEXT);
-        return false;
+        return {};
     }
     GpuContext::Instance().Initialize();
-    m_finished = request.finished;
-    m_task = QSharedPointer<LocalReconstructionTask>::create(ProjectOf(request));
+    const auto run = QSharedPointer<LocalReconstructionTask>::create(order);
+    m_task = run;
     QWidget* over = QApplication::activeWindow();
     m_dialog = new ProgressDialog(over);
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -134,9 +115,8 @@ bool LocalCreationRun::Start(const LocalCreationRequest& request, QString& error
     m_dialog->SetText(QString(Kvl::Resource::String::REPROJECT_GENERATING_TEXT));
     m_dialog->ShowCloseButton();
     m_dialog->UpdateProgress(0);
-    connect(m_task.data(), &LocalReconstructionTask::ProgressValueChanged, m_dialog.data(),
-            &ProgressDialog::UpdateProgress);
-    const QPointer<LocalReconstructionTask> task(m_task.data());
+    m_dialog->Follow(*run);
+    const QPointer<LocalReconstructionTask> task(run.data());
     connect(m_dialog.data(), &ProgressDialog::CancelStitching, this, [task] {
         if (task)
             task->Cancel();
@@ -146,52 +126,29 @@ bool LocalCreationRun::Start(const LocalCreationRequest& request, QString& error
         m_dialog->move(over->mapToGlobal(over->rect().center())
                        - QPoint(m_dialog->width() / 2, m_dialog->height() / 2));
     m_dialog->show();
-    m_watcher.setFuture(Kvl::Services::ApplicationService::GetInstance().GetTaskManager().RunTask(m_task));
+    (void)Kvl::Services::ApplicationService::GetInstance().GetTaskManager().RunTask(run);
     m_closeVoter = std::make_shared<CloseVoter>(this);
     Kvl::Services::ApplicationService::GetInstance().addShutdownProtocolDelegate(m_closeVoter);
-    return true;
+    return run;
 }
 
-void LocalCreationRun::OnRunFinished()
+// The dialog has gone with the task's future; a made model is the one end's
+// to open.
+void LocalCreationRun::OnTaskFinished(QSharedPointer<Kvl::Services::ITask> task)
 {
-    const QSharedPointer<LocalReconstructionTask> run = std::move(m_task);
+    const QSharedPointer<LocalReconstructionTask> run = m_task.toStrongRef();
+    if (!run || task != run)
+        return;
+    m_task.clear();
     if (const std::shared_ptr<Kvl::Services::ShutdownProtocol> voter = std::move(m_closeVoter))
         Kvl::Services::ApplicationService::GetInstance().removeShutdownProtocolDelegate(voter);
-    // Hidden, not closed: closing is the dialog's cancel, which would ask
-    // whether to stop a run that has ended.
-    if (m_dialog) {
-        m_dialog->hide();
-        m_dialog->deleteLater();
-    }
-    const QString package = run ? run->Package() : QString();
-    if (!package.isEmpty()) {
-        CreateMessage message;
-        message.kind = EMessageKind::eInformation;
-        message.title = QString(Kvl::Resource::String::REPROJECT_SUCCEEDED_TEXT);
-        message.text = QDir::toNativeSeparators(package);
-        // The photos the stitching could not place are not in the model: said
-        // with the model, which the user may want to make again without them.
-        StitchVerdict verdict;
-        verdict.stitched = run->StitchedPhotos();
-        verdict.unstitched = run->UnstitchedPhotos();
-        verdict.groups = run->StitchGroups();
-        const QString leftOut = PhotoPreview::LeftOutText(verdict);
-        if (!leftOut.isEmpty())
-            message.text += QStringLiteral("\n\n") + leftOut;
-        (void)ShowCreateMessage(QApplication::activeWindow(), message);
-        auto& services = Kvl::Services::ApplicationService::GetInstance();
-        // In the recent files even when the editor cannot open it now.
-        services.GetConfigManager().AddRecentFile(package, false);
-        (void)services.ShowEditorView();
-        (void)services.openFile(package);
-    } else if (run && !run->FailureReason().isEmpty()) {
+    const QString package = run->Package();
+    if (package.isEmpty() && !run->FailureReason().isEmpty()) {
         CreateMessage message;
         message.kind = EMessageKind::eWarning;
         message.title = run->FailureReason();
         (void)ShowCreateMessage(QApplication::activeWindow(), message);
     }
-    if (const auto finished = std::move(m_finished))
-        finished(package);
     emit Finished(package);
 }
 

@@ -1,19 +1,18 @@
 #pragma once
 
 #include "LocalCreation.h"
-#include "LocalReconstructProject.h"
 
-#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QSharedPointer>
-#include <QVariant>
+#include <QWeakPointer>
 
 #include <memory>
 
 namespace Kvl::Services {
+class ITask;
 class ShutdownProtocol;
-}
+} // namespace Kvl::Services
 
 namespace Kvl::AppCreate {
 
@@ -22,11 +21,11 @@ class ProgressDialog;
 
 // Local creation as the program does it: the run is a task of the
 // application's task manager, with the progress dialog over the application
-// window following it; the dialog's cancel stops it, and the finished package
-// opens in the editor
-// (and so enters the recent files); a failure is shown with its reason. One
-// run at a time. While a run works, closing the program first asks whether to
-// cancel it, as for cloud work.
+// window following it; the dialog's cancel stops it. The task's end, as the
+// task manager announces it, is the run's end: a failure is shown here with
+// its reason, a model opens at the one end of the mesh jobs
+// (MeshJobEndObserver). One run at a time. While a run works, closing the
+// program first asks whether to cancel it, as for cloud work.
 class KVL_APP_CREATE_EXPORT LocalCreationRun : public QObject, public ILocalCreation {
     Q_OBJECT
 
@@ -34,7 +33,7 @@ public:
     LocalCreationRun();
     ~LocalCreationRun() override;
 
-    bool Start(const LocalCreationRequest& request, QString& error) override;
+    QSharedPointer<Kvl::Services::ITask> Start(const CreationParameters& order, QString& error) override;
     // No local run and no validation going on, and the engine's programs of
     // both runs here.
     bool CanStart(QString& error) const override;
@@ -42,8 +41,6 @@ public:
     bool IsRunning() const override;
     // The running run's progress dialog; null between runs.
     ProgressDialog* Dialog() const;
-    // The engine run a request stands for.
-    static LocalReconstructProject ProjectOf(const LocalCreationRequest& request);
     // The program is about to close: true while no run works; otherwise asks
     // "Cancel mesh creation?" and, on Yes, cancels the run and answers true.
     bool ConfirmClose();
@@ -53,13 +50,12 @@ signals:
     void Finished(const QString& package);
 
 private slots:
-    void OnRunFinished();
+    void OnTaskFinished(QSharedPointer<Kvl::Services::ITask> task);
 
 private:
-    QSharedPointer<LocalReconstructionTask> m_task;
+    // The run this object started; the task manager owns it.
+    QWeakPointer<LocalReconstructionTask> m_task;
     QPointer<ProgressDialog> m_dialog;
-    QFutureWatcher<QVariant> m_watcher;
-    std::function<void(const QString& package)> m_finished;
     // The main window's shutdown voter while a run works; it holds only a
     // guarded pointer back, the window only a weak one to it.
     std::shared_ptr<Kvl::Services::ShutdownProtocol> m_closeVoter;

@@ -1,8 +1,28 @@
 #include "LocalReconstructionTask.h"
 
 #include "LocalReconstruct.h"
+#include "PhotoPreview.h"
+#include "StitchResults.h"
+
+#include <common_res/String.h>
 
 namespace Kvl::AppCreate {
+
+LocalReconstructProject LocalProjectOf(const Kvl::Services::MeshCreationTask::CreationParameters& order)
+{
+    LocalReconstructProject project;
+    project.name = order.name;
+    for (const QString& photo : order.local.photos)
+        project.images.append(QFileInfo(photo));
+    project.quality = order.quality == Kvl::Services::MeshCreationTask::CreationParameters::EMeshQuality_Best ? 9 : 7;
+    project.outputDir = QDir(order.local.projectFolder);
+    project.smartCrop = order.smartCrop;
+    project.smartTexture = order.smartTexture;
+    project.generateTextures = order.local.generateTextures;
+    project.surface = order.local.surface;
+    project.resolution = order.local.resolution;
+    return project;
+}
 
 LocalReconstructionTask::LocalReconstructionTask(const LocalReconstructProject& project)
     : m_run(std::make_unique<LocalReconstruct>(project)), m_job([this](Kvl::Services::TaskJob& job) { Work(job); })
@@ -12,6 +32,10 @@ LocalReconstructionTask::LocalReconstructionTask(const LocalReconstructProject& 
         m_run.get(), &LocalReconstruct::ProgressUpdated, this, [this](int percent) { SetProgressValue(percent); },
         Qt::DirectConnection);
 }
+
+LocalReconstructionTask::LocalReconstructionTask(const Kvl::Services::MeshCreationTask::CreationParameters& order)
+    : LocalReconstructionTask(LocalProjectOf(order))
+{}
 
 LocalReconstructionTask::~LocalReconstructionTask()
 {
@@ -81,6 +105,34 @@ QStringList LocalReconstructionTask::UnstitchedPhotos() const
 QList<QStringList> LocalReconstructionTask::StitchGroups() const
 {
     return m_job.Future().isFinished() ? m_run->StitchGroups() : QList<QStringList>();
+}
+
+QString LocalReconstructionTask::MeshPath() const
+{
+    return Package();
+}
+
+QString LocalReconstructionTask::MeshNoteTitle() const
+{
+    return Package().isEmpty() ? QString() : QString(Kvl::Resource::String::REPROJECT_SUCCEEDED_TEXT);
+}
+
+// The photos the stitching could not place are not in the model: said with
+// the model, which the user may want to make again without them.
+QString LocalReconstructionTask::MeshNoteText() const
+{
+    const QString package = Package();
+    if (package.isEmpty())
+        return QString();
+    QString text = QDir::toNativeSeparators(package);
+    StitchVerdict verdict;
+    verdict.stitched = StitchedPhotos();
+    verdict.unstitched = UnstitchedPhotos();
+    verdict.groups = StitchGroups();
+    const QString leftOut = PhotoPreview::LeftOutText(verdict);
+    if (!leftOut.isEmpty())
+        text += QStringLiteral("\n\n") + leftOut;
+    return text;
 }
 
 } // namespace Kvl::AppCreate

@@ -3,7 +3,9 @@
 #include "LocalReconstructProject.h"
 #include "kvl_app_create_export.h"
 
+#include <app_service/service/IMeshResult.h>
 #include <app_service/service/ITask.h>
+#include <app_service/service/MeshCreationTask.h>
 #include <app_service/service/TaskJob.h>
 
 #include <QList>
@@ -16,17 +18,24 @@ namespace Kvl::AppCreate {
 
 class LocalReconstruct;
 
+// The engine's record of the run a model's order stands for: its name,
+// quality (Ultra as 9, any other as 7), crop, smart texture and local part.
+KVL_APP_CREATE_EXPORT LocalReconstructProject
+LocalProjectOf(const Kvl::Services::MeshCreationTask::CreationParameters& order);
+
 // A model made on this workstation, as a task of the task manager: the
 // engine's whole run on the pool, its percent as the task's progress. Cancel,
 // while the run works, stops the engine's programs (every engine run of the
 // process stops on one flag, so no other run may work beside it) and the run
-// ends without a model and without a reason; a failure keeps its reason. The task belongs to no
-// scene. Built on the GUI thread, where its owners let it go.
-class KVL_APP_CREATE_EXPORT LocalReconstructionTask : public Kvl::Services::ITask {
+// ends without a model and without a reason; a failure keeps its reason. The
+// task belongs to no scene. Its model is the job's mesh, said with the photos
+// the stitching left out. Built on the GUI thread, where its owners let it go.
+class KVL_APP_CREATE_EXPORT LocalReconstructionTask : public Kvl::Services::ITask, public Kvl::Services::IMeshResult {
     Q_OBJECT
 
 public:
     explicit LocalReconstructionTask(const LocalReconstructProject& project);
+    explicit LocalReconstructionTask(const Kvl::Services::MeshCreationTask::CreationParameters& order);
     ~LocalReconstructionTask() override;
 
     QFuture<QVariant> GetFuture() const override;
@@ -42,6 +51,12 @@ public:
     QStringList StitchedPhotos() const;
     QStringList UnstitchedPhotos() const;
     QList<QStringList> StitchGroups() const;
+
+    // The package, and "Model is successfully generated!" with its path and
+    // the photos left out of it.
+    QString MeshPath() const override;
+    QString MeshNoteTitle() const override;
+    QString MeshNoteText() const override;
 
 protected:
     QFuture<QVariant> Run() override;

@@ -13,11 +13,13 @@
 #include "PhotoPreview.h"
 #include "ValidatePhotosCommand.h"
 
+#include <Mavix/Core/WorkThenMain.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/CachedPhotoSceneData.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
 #include <app_service/service/IConfigManager.h>
+#include <app_service/service/IMeshResult.h>
 #include <app_service/service/ITaskManager.h>
 #include <app_service/service/IUploadFileList.h>
 #include <app_service/service/SequentialTaskGroup.h>
@@ -106,6 +108,11 @@ MainState::MainState(CreateViewController* controller)
     connect(&m_uploads, &CloudUploadFollower::PhotoUploaded, this, &MainState::OnPhotoUploaded);
     connect(&m_uploads, &CloudUploadFollower::UploadBusyChanged, this, &MainState::OnUploadBusyChanged);
     connect(&m_uploads, &CloudUploadFollower::CloudFolderListOutdated, this, &MainState::RefreshCloudFolderList);
+    // The application's task manager runs the local model. The one end of
+    // the mesh jobs, there before any page, hears of a made model first and
+    // opens it before the page closes.
+    connect(&Kvl::Services::ApplicationService::GetInstance().GetTaskManager(),
+            &Kvl::Services::ITaskManager::TaskFinished, this, &MainState::OnTaskFinished);
 }
 
 void MainState::SetPage(PhotoPreview* page)
@@ -171,49 +178,47 @@ void MainState::StartReplacements(const QStringList& paths, std::function<void(b
     ShowUploadStarting(paths);
     m_replacing = true;
     const Kvl::Services::SCloudFile folder = m_currentFolder;
-    QPointer<MainState> self(this);
-    m_replacingJob = QtConcurrent::run([self, replacements, folder, then]() mutable {
+    const QPointer<MainState> self(this);
+    const auto write = [replacements, folder]() mutable {
         Kvl::Services::CloudPlatformSession& session = Kvl::Services::CloudService::GetInstance().CloudSession();
         for (Replacement& replacement : replacements)
             replacement.written = !replacement.cloud.id.isEmpty()
                                   && session.Update(replacement.path, replacement.cloud.id, folder.id, QString());
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, replacements, folder, then]() {
-                if (!self)
-                    return;
-                QStringList failed;
-                for (const Replacement& replacement : replacements) {
-                    if (!replacement.written) {
-                        failed << QFileInfo(replacement.path).fileName();
-                        continue;
-                    }
-                    // The folder's photo is the local one's now, chosen as it was.
-                    (void)self->m_photoInfo.RemovePhoto(folder, {replacement.path, QString()});
-                    (void)self->m_photoInfo.SetPhotoSelection(folder, replacement.cloud, true);
-                    self->m_overwritten.remove(LowerFileName(replacement.path));
-                }
-                self->m_replacing = false;
-                // The marked items go before the local ones take their ids.
-                emit self->PhotosChanged();
-                for (const Replacement& replacement : replacements) {
-                    if (self->m_page)
-                        self->m_page->SetPhotoUploadStatus(folder, replacement.path,
-                                                           replacement.written ? replacement.cloud
-                                                                               : Kvl::Services::SCloudFile(),
-                                                           replacement.written ? ePhotoInCloud : ePhotoLocal, false);
-                }
-                const QString reason =
-                    failed.isEmpty()
-                        ? QString()
-                        : tr("The cloud storage did not take the photos that replace the folder's ones: %1.")
-                              .arg(failed.join(QStringLiteral(", ")));
-                emit self->PhotosReplaced(failed.isEmpty(), reason);
-                if (then)
-                    then(failed.isEmpty(), reason);
-            },
-            Qt::QueuedConnection);
-    });
+        return replacements;
+    };
+    const auto written = [self, folder, then](const QList<Replacement>& done) {
+        QStringList failed;
+        for (const Replacement& replacement : done) {
+            if (!replacement.written) {
+                failed << QFileInfo(replacement.path).fileName();
+                continue;
+            }
+            // The folder's photo is the local one's now, chosen as it was.
+            (void)self->m_photoInfo.RemovePhoto(folder, {replacement.path, QString()});
+            (void)self->m_photoInfo.SetPhotoSelection(folder, replacement.cloud, true);
+            self->m_overwritten.remove(LowerFileName(replacement.path));
+        }
+        self->m_replacing = false;
+        // The marked items go before the local ones take their ids.
+        emit self->PhotosChanged();
+        for (const Replacement& replacement : done) {
+            if (self->m_page)
+                self->m_page->SetPhotoUploadStatus(
+                    folder, replacement.path, replacement.written ? replacement.cloud : Kvl::Services::SCloudFile(),
+                    replacement.written ? ePhotoInCloud : ePhotoLocal, false);
+        }
+        const QString reason = failed.isEmpty()
+                                   ? QString()
+                                   : tr("The cloud storage did not take the photos that replace the folder's ones: %1.")
+                                         .arg(failed.join(QStringLiteral(", ")));
+        emit self->PhotosReplaced(failed.isEmpty(), reason);
+        if (then)
+            then(failed.isEmpty(), reason);
+    };
+    // A worker queue that takes no job writes nothing: every photo stays local.
+    if (!Mavix::Core::workThenMain(
+            Mavix::Core::eQoSUserInitiated, write, [self] { return !self.isNull(); }, written))
+        written(replacements);
 }
 
 void MainState::RefreshCloudFolderList()
@@ -881,16 +886,25 @@ void MainState::OnCreateModel(EMeshQuality quality, bool smartCrop, bool smartTe
     (void)CreateModel(quality, smartCrop, smartTexture);
 }
 
+bool MainState::CreateModel(EMeshQuality quality, bool smartCrop, bool smartTexture)
+{
+    MeshCreationTask::CreationParameters order;
+    order.quality = quality;
+    order.smartCrop = smartCrop;
+    order.smartTexture = smartTexture;
+    return CreateModel(order);
+}
+
 // The mesh of photos already in the cloud is the photo page's; this page's
 // photos are all local, so a mesh alone is asked like a model.
 void MainState::OnCreateMesh(const MeshCreationTask::CreationParameters& parameters)
 {
     if (!parameters.name.isEmpty())
         m_projectName = parameters.name;
-    (void)CreateModel(parameters.quality, parameters.smartCrop, parameters.smartTexture);
+    (void)CreateModel(parameters);
 }
 
-bool MainState::CreateModel(EMeshQuality quality, bool smartCrop, bool smartTexture)
+bool MainState::CreateModel(const MeshCreationTask::CreationParameters& order)
 {
     if (IsCompleted())
         return false;
@@ -904,8 +918,7 @@ bool MainState::CreateModel(EMeshQuality quality, bool smartCrop, bool smartText
                     tr("Please select at least %1 photos.").arg(kMinimumPhotoCount));
     if (m_projectName.isEmpty())
         m_projectName = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const bool handedOver =
-        m_cloud ? SubmitToCloud(quality, smartCrop, smartTexture) : HandOverToLocal(quality, smartCrop, smartTexture);
+    const bool handedOver = m_cloud ? SubmitToCloud(order) : HandOverToLocal(order);
     if (!handedOver)
         return false;
     m_lastError.clear();
@@ -989,7 +1002,7 @@ MainState::BuildUploadTask(const std::shared_ptr<Kvl::Data::ISceneData>& scene, 
 
 QSharedPointer<MeshCreationTask> MainState::BuildMeshTask(const std::shared_ptr<Kvl::Data::ISceneData>& scene,
                                                           const QString& jobName, const QString& folderId,
-                                                          EMeshQuality quality, bool smartCrop, bool smartTexture,
+                                                          const MeshCreationTask::CreationParameters& order,
                                                           QString& error)
 {
     const Kvl::Data::IUploadFileList* photos = PhotosOf(scene);
@@ -1011,15 +1024,15 @@ QSharedPointer<MeshCreationTask> MainState::BuildMeshTask(const std::shared_ptr<
     parameters->folderId = folderId;
     const QString localFolder = LocalFolderOf(scene);
     parameters->localFolder = localFolder.isEmpty() ? m_projectFolder : localFolder;
-    parameters->quality = quality;
-    parameters->smartCrop = smartCrop;
-    parameters->smartTexture = smartTexture;
+    parameters->quality = order.quality;
+    parameters->smartCrop = order.smartCrop;
+    parameters->smartTexture = order.smartTexture;
     parameters->meshInSubfolder = true;
     scene->AttachCreationParams(parameters);
     return controller->CreateMeshTask(scene, error);
 }
 
-bool MainState::SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTexture)
+bool MainState::SubmitToCloud(const MeshCreationTask::CreationParameters& order)
 {
     CreateViewController* controller = GetController();
     if (controller == nullptr)
@@ -1036,16 +1049,16 @@ bool MainState::SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTe
     const QStringList replacing = PhotosToReplace();
     if (!replacing.isEmpty()) {
         SetStep(EWorkflowStep::eSubmitted);
-        const auto order = [this, title, quality, smartCrop, smartTexture](bool written, const QString& reason) {
+        const auto submit = [this, title, order](bool written, const QString& reason) {
             SetStep(EWorkflowStep::eReady);
             // Refused here or by the order itself, the project opens again.
-            const bool ordered = written ? SubmitToCloud(quality, smartCrop, smartTexture) : Fail(title, reason);
+            const bool ordered = written ? SubmitToCloud(order) : Fail(title, reason);
             if (!ordered) {
                 ClearCompleted();
                 emit PhotosChanged();
             }
         };
-        StartReplacements(replacing, order);
+        StartReplacements(replacing, submit);
         return true;
     }
     // Only the selected photos leave the machine: an unticked photo is one
@@ -1065,8 +1078,7 @@ bool MainState::SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTe
     // The mesh task first: the job's record, shared by both tasks, is made
     // with the first and keeps the model's parameters for a restart. The
     // upload still runs first in the group.
-    const QSharedPointer<MeshCreationTask> mesh =
-        BuildMeshTask(scene, m_projectName, m_currentFolder.id, quality, smartCrop, smartTexture, error);
+    const QSharedPointer<MeshCreationTask> mesh = BuildMeshTask(scene, m_projectName, m_currentFolder.id, order, error);
     if (!mesh)
         return Fail(title, error);
     const QSharedPointer<Kvl::Services::UploadTask> upload =
@@ -1097,7 +1109,7 @@ bool MainState::SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTe
     return true;
 }
 
-bool MainState::HandOverToLocal(EMeshQuality quality, bool smartCrop, bool smartTexture)
+bool MainState::HandOverToLocal(const MeshCreationTask::CreationParameters& order)
 {
     QString error;
     if (m_projectFolder.isEmpty())
@@ -1113,23 +1125,31 @@ bool MainState::HandOverToLocal(EMeshQuality quality, bool smartCrop, bool smart
         SetStep(EWorkflowStep::eLocalUnavailable);
         return false;
     }
-    LocalCreationRequest request = m_localOptions;
-    request.name = QString(m_projectName).remove(QLatin1Char(' '));
-    request.photos = SelectedPaths();
-    request.projectFolder = m_projectFolder;
-    request.quality = quality == MeshCreationTask::CreationParameters::EMeshQuality_Best ? 9 : 7;
-    request.smartCrop = smartCrop;
-    request.smartTexture = smartTexture;
-    // Only the end of this hand-over's own run counts.
-    const int handOver = ++m_localHandOvers;
-    request.finished = [state = QPointer<MainState>(this), handOver](const QString& package) {
-        if (state && state->m_localHandOvers == handOver)
-            state->OnLocalRunFinished(package);
-    };
-    if (!local->Start(request, error))
+    // The order's choices; the name, photos and folder are the project's.
+    MeshCreationTask::CreationParameters job;
+    job.name = QString(m_projectName).remove(QLatin1Char(' '));
+    job.quality = order.quality;
+    job.smartCrop = order.smartCrop;
+    job.smartTexture = order.smartTexture;
+    job.local = order.local;
+    job.local.photos = SelectedPaths();
+    job.local.projectFolder = m_projectFolder;
+    const QSharedPointer<Kvl::Services::ITask> task = local->Start(job, error);
+    if (!task)
         return Fail(tr("The model could not be made"), error);
+    // Only the end of this hand-over's own run counts.
+    m_localJob = task;
     SetStep(EWorkflowStep::eLocalHandedOver);
     return true;
+}
+
+void MainState::OnTaskFinished(QSharedPointer<Kvl::Services::ITask> task)
+{
+    if (!task || task != m_localJob)
+        return;
+    m_localJob.clear();
+    const auto* result = dynamic_cast<const Kvl::Services::IMeshResult*>(task.data());
+    OnLocalRunFinished(result != nullptr ? result->MeshPath() : QString());
 }
 
 // A run that made its model has opened it in the editor: the creation page is
@@ -1147,11 +1167,6 @@ void MainState::OnLocalRunFinished(const QString& package)
     ClearCompleted();
     SetStep(EWorkflowStep::eReady);
     UpdateStep();
-}
-
-void MainState::SetLocalOptions(const LocalCreationRequest& options)
-{
-    m_localOptions = options;
 }
 
 QSharedPointer<Kvl::Services::SequentialTaskGroup> MainState::SubmittedGroup() const

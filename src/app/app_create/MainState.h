@@ -59,8 +59,10 @@ struct KVL_APP_CREATE_EXPORT RefusedPhoto {
 // folder, its photos (added from disk, read off the GUI thread, unusable ones
 // named and left out), the photo limit, and the hand-over of the finished
 // selection: in the cloud an upload and a photo-to-mesh task in one
-// sequential group for the task manager; locally the request to local
-// reconstruction. A refused hand-over leaves the project as it was.
+// sequential group for the task manager; locally the model's order, with the
+// project's photos and folder, to local reconstruction, whose task's end the
+// state hears from the application's task manager. A refused hand-over leaves
+// the project as it was.
 class KVL_APP_CREATE_EXPORT MainState : public AState {
     Q_OBJECT
 
@@ -153,13 +155,13 @@ public:
     bool IsReadingPhotos() const;
     void WaitForPhotos();
 
-    // Hands the selected photos over. False, with the project unchanged and
-    // the reason shown, when that cannot happen.
+    // Hands the selected photos over with the model's order (its quality,
+    // crop, smart texture and local part; the name, photos and folders are
+    // the project's). False, with the project unchanged and the reason
+    // shown, when that cannot happen.
+    bool CreateModel(const Kvl::Services::MeshCreationTask::CreationParameters& order);
+    // An order of these choices and the local part's defaults.
     bool CreateModel(EMeshQuality quality, bool smartCrop, bool smartTexture);
-    // The local run's own options (geometry, textures) for the next local
-    // hand-over; its name, photos, folder, quality and crop come from the
-    // project and the model's order.
-    void SetLocalOptions(const LocalCreationRequest& options);
     // The group a cloud submission gave the task manager.
     QSharedPointer<Kvl::Services::SequentialTaskGroup> SubmittedGroup() const;
     // Why the last hand-over did not happen; empty after one that did.
@@ -270,8 +272,11 @@ private:
     // The question about files of names already taken; the dialog's result.
     int AskDuplicateAction();
     bool Fail(const QString& title, const QString& message);
-    bool SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTexture);
-    bool HandOverToLocal(EMeshQuality quality, bool smartCrop, bool smartTexture);
+    bool SubmitToCloud(const Kvl::Services::MeshCreationTask::CreationParameters& order);
+    bool HandOverToLocal(const Kvl::Services::MeshCreationTask::CreationParameters& order);
+    // The application's task manager announced a task's end: the local run
+    // this project was handed to ends with it.
+    void OnTaskFinished(QSharedPointer<Kvl::Services::ITask> task);
     // The job's photos: one with an id is in the cloud already; those named
     // in `notSelected` are sent but make no part of the model. Null for none.
     std::shared_ptr<Kvl::Data::ISceneData> BuildSceneData(const QList<Kvl::Services::SCloudFile>& photos,
@@ -284,10 +289,9 @@ private:
                                                               QString& error);
     // The model's task for the scene, with the model's parameters attached to
     // it; null with the reason for no scene or too few photos.
-    QSharedPointer<Kvl::Services::MeshCreationTask> BuildMeshTask(const std::shared_ptr<Kvl::Data::ISceneData>& scene,
-                                                                  const QString& jobName, const QString& folderId,
-                                                                  EMeshQuality quality, bool smartCrop,
-                                                                  bool smartTexture, QString& error);
+    QSharedPointer<Kvl::Services::MeshCreationTask>
+    BuildMeshTask(const std::shared_ptr<Kvl::Data::ISceneData>& scene, const QString& jobName, const QString& folderId,
+                  const Kvl::Services::MeshCreationTask::CreationParameters& order, QString& error);
     // The selected photos of the folder still to upload, and those it holds.
     QStringList PhotosToUpload() const;
     // The selected local photos that replace the folder's photos of their names.
@@ -331,7 +335,6 @@ private:
     bool m_cloud = true;
     EWorkflowStep m_step = EWorkflowStep::eChoosingPhotos;
     QSharedPointer<Kvl::Services::SequentialTaskGroup> m_submittedGroup;
-    LocalCreationRequest m_localOptions;
     CloudFolderPhotoInfo m_photoInfo;
     CloudUploadFollower m_uploads{m_photoInfo};
     Kvl::Services::SCloudFile m_currentFolder;
@@ -351,11 +354,11 @@ private:
     // folder they belong to.
     QSet<QString> m_overwritten;
     QString m_overwrittenFolder;
-    QFuture<void> m_replacingJob;
     bool m_replacing = false;
     StitchGroupMap m_stitchGroups;
     QList<Kvl::Services::SCloudFile> m_unstitched;
-    int m_localHandOvers = 0;
+    // The local run of the last hand-over, until its end.
+    QWeakPointer<Kvl::Services::ITask> m_localJob;
 };
 
 } // namespace Kvl::AppCreate

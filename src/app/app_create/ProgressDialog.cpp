@@ -2,9 +2,11 @@
 
 #include "ui_ProgressDialog.h"
 
+#include <app_service/service/ITask.h>
 #include <common_res/String.h>
 #include <ui_base/dialog/TaskDialog.h>
 
+#include <QFutureWatcher>
 #include <QIcon>
 #include <QMovie>
 
@@ -35,6 +37,17 @@ void ProgressDialog::ShowCloseButton()
 void ProgressDialog::SetText(const QString& text)
 {
     ui->lblText->setText(text);
+}
+
+void ProgressDialog::Follow(Kvl::Services::ITask& task)
+{
+    connect(&task, &Kvl::Services::ITask::ProgressValueChanged, this, &ProgressDialog::UpdateProgress);
+    auto* end = new QFutureWatcher<QVariant>(this);
+    connect(end, &QFutureWatcher<QVariant>::finished, this, [this] {
+        hide();
+        deleteLater();
+    });
+    end->setFuture(task.GetFuture());
 }
 
 void ProgressDialog::UpdateProgress(int percent)

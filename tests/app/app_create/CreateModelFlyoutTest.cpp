@@ -86,13 +86,14 @@ TEST_P(LocalGeometryTest, QualityAndSlidersGiveTheEngineLevels)
     Child<QSlider>(&flyout, "details_slider")->setValue(c.resolutionSlider);
     if (!c.ultra)
         Click(&flyout, "draft_button");
-    LocalCreationRequest request;
-    request.photos = QStringList{QStringLiteral("kept.jpg")};
-    flyout.GetRequest(request);
-    EXPECT_EQ(request.quality, c.quality);
-    EXPECT_EQ(request.surface, c.surface);
-    EXPECT_EQ(request.resolution, c.resolution);
-    EXPECT_EQ(request.photos, QStringList{QStringLiteral("kept.jpg")});
+    Kvl::Services::MeshCreationTask::CreationParameters order;
+    order.local.photos = QStringList{QStringLiteral("kept.jpg")};
+    flyout.GetCreationParameters(order);
+    EXPECT_EQ(order.quality, c.quality == 9 ? CreateModelFlyout::EMeshQuality::EMeshQuality_Best
+                                            : CreateModelFlyout::EMeshQuality::EMeshQuality_Draft);
+    EXPECT_EQ(order.local.surface, c.surface);
+    EXPECT_EQ(order.local.resolution, c.resolution);
+    EXPECT_EQ(order.local.photos, QStringList{QStringLiteral("kept.jpg")});
 
     // The engine's record gets the same levels and keeps what the caller set.
     LocalReconstructProject project;
@@ -120,22 +121,22 @@ TEST(LocalCreateModelFlyoutTest, DefaultsAreUltraWithTexturesAndNoCropOrSmartTex
 {
     LocalCreateModelFlyout flyout(nullptr, nullptr);
     flyout.show();
-    LocalCreationRequest request;
-    request.smartCrop = true;
-    request.generateTextures = false;
-    flyout.GetRequest(request);
-    EXPECT_EQ(request.quality, 9);
-    EXPECT_TRUE(request.generateTextures);
-    EXPECT_FALSE(request.smartCrop);
-    EXPECT_FALSE(request.smartTexture);
+    Kvl::Services::MeshCreationTask::CreationParameters order;
+    order.smartCrop = true;
+    order.local.generateTextures = false;
+    flyout.GetCreationParameters(order);
+    EXPECT_EQ(order.quality, CreateModelFlyout::EMeshQuality::EMeshQuality_Best);
+    EXPECT_TRUE(order.local.generateTextures);
+    EXPECT_FALSE(order.smartCrop);
+    EXPECT_FALSE(order.smartTexture);
 
     Click(&flyout, "smartcrop_checkbox");
     Click(&flyout, "smarttex_checkbox");
     Click(&flyout, "generateTextures_checkBox");
-    flyout.GetRequest(request);
-    EXPECT_TRUE(request.smartCrop);
-    EXPECT_TRUE(request.smartTexture);
-    EXPECT_FALSE(request.generateTextures);
+    flyout.GetCreationParameters(order);
+    EXPECT_TRUE(order.smartCrop);
+    EXPECT_TRUE(order.smartTexture);
+    EXPECT_FALSE(order.local.generateTextures);
 }
 
 TEST(LocalCreateModelFlyoutTest, StandardHidesTheGeometryWhichOpensAgainDisabled)

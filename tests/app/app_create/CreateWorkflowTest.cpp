@@ -12,15 +12,18 @@
 #include <app_create/LocalCreateViewController.h>
 #include <app_create/LocalCreation.h>
 #include <app_create/LocalCreationRun.h>
+#include <app_create/LocalReconstructionTask.h>
 #include <app_create/MachineRequirements.h>
 #include <app_create/MainState.h>
 #include <app_create/PhotoLimitCommand.h>
 #include <app_create/PhotoLimitFlyout.h>
 #include <app_create/PhotoProjectionCommand.h>
 #include <app_create/ValidatePhotosCommand.h>
+#include <app_service/service/ApplicationService.h>
 #include <app_service/service/ICloudFileSink.h>
 #include <app_service/service/IPhotoSceneService.h>
 #include <app_service/service/ISceneData.h>
+#include <app_service/service/ITaskManager.h>
 #include <app_service/service/IUploadFileList.h>
 #include <app_service/service/PhotoToMeshTask.h>
 #include <app_service/service/SceneCacheJournal.h>
@@ -132,14 +135,31 @@ public:
     Kvl::Services::TaskManager manager;
 };
 
+// A run that never works; the test announces its end.
+class IdleTask : public Kvl::Services::ITask {
+public:
+    QFuture<QVariant> GetFuture() const override { return QFuture<QVariant>(); }
+    const std::shared_ptr<Kvl::Data::ISceneData> GetSceneData() const override { return nullptr; }
+
+protected:
+    QFuture<QVariant> Run() override { return QFuture<QVariant>(); }
+};
+
 class RecordingLocalCreation : public ILocalCreation {
 public:
-    bool Start(const LocalCreationRequest& request, QString&) override
+    QSharedPointer<Kvl::Services::ITask> Start(const CreationParameters& order, QString&) override
     {
-        requests.append(request);
-        return true;
+        orders.append(order);
+        tasks.append(QSharedPointer<IdleTask>::create());
+        return tasks.last();
     }
-    QList<LocalCreationRequest> requests;
+    // The end of the order's run, as the application's task manager tells it.
+    void End(int order) const
+    {
+        emit Kvl::Services::ApplicationService::GetInstance().GetTaskManager().TaskFinished(tasks.at(order));
+    }
+    QList<CreationParameters> orders;
+    QList<QSharedPointer<Kvl::Services::ITask>> tasks;
 };
 
 class CreateWorkflowTest : public ::testing::Test {
@@ -345,10 +365,11 @@ TEST_F(CreateWorkflowTest, LocalCreationStopsAtTheHandOverAndSaysSoWhileNoRecons
     auto local = std::make_shared<RecordingLocalCreation>();
     SetLocalCreation(local);
     ASSERT_TRUE(state()->CreateModel(MeshCreationTask::CreationParameters::EMeshQuality_Best, true, false));
-    ASSERT_EQ(local->requests.size(), 1);
-    EXPECT_EQ(local->requests.first().photos, photos);
-    EXPECT_EQ(local->requests.first().quality, 9);
-    EXPECT_TRUE(local->requests.first().smartCrop);
+    ASSERT_EQ(local->orders.size(), 1);
+    EXPECT_EQ(local->orders.first().local.photos, photos);
+    EXPECT_EQ(local->orders.first().quality, MeshCreationTask::CreationParameters::EMeshQuality_Best);
+    EXPECT_EQ(LocalProjectOf(local->orders.first()).quality, 9);
+    EXPECT_TRUE(local->orders.first().smartCrop);
     EXPECT_EQ(state()->Step(), EWorkflowStep::eLocalHandedOver);
     Picture(QStringLiteral("8_local_handed_over"));
 }
@@ -360,21 +381,20 @@ TEST_F(CreateWorkflowTest, ALocalRunThatMadeNoModelLeavesTheProjectReadyToRunAga
     SetLocalCreation(local);
     ASSERT_NO_FATAL_FAILURE(OpenReadyLocalProject(photos));
     ASSERT_TRUE(state()->CreateModel(MeshCreationTask::CreationParameters::EMeshQuality_Best, false, false));
-    ASSERT_EQ(local->requests.size(), 1);
+    ASSERT_EQ(local->orders.size(), 1);
     EXPECT_FALSE(panel()->CanCreate());
-    ASSERT_TRUE(local->requests.first().finished);
 
     // Failed or cancelled: no package.
-    local->requests.first().finished(QString());
+    local->End(0);
     EXPECT_EQ(state()->Step(), EWorkflowStep::eReady);
     EXPECT_FALSE(state()->IsCompleted());
     EXPECT_TRUE(panel()->CanCreate());
     EXPECT_EQ(state()->Photos().size(), 4);
     ASSERT_TRUE(state()->CreateModel(MeshCreationTask::CreationParameters::EMeshQuality_Best, false, false));
-    ASSERT_EQ(local->requests.size(), 2);
-    EXPECT_EQ(local->requests.last().photos, photos);
+    ASSERT_EQ(local->orders.size(), 2);
+    EXPECT_EQ(local->orders.last().local.photos, photos);
     // A late word from the first run changes nothing now.
-    local->requests.first().finished(QString());
+    local->End(0);
     EXPECT_EQ(state()->Step(), EWorkflowStep::eLocalHandedOver);
     EXPECT_TRUE(state()->IsCompleted());
 }
@@ -565,7 +585,7 @@ TEST_F(CreateWorkflowTest, TheLocalFlyoutsChoicesReachTheLocalRequestAndAClosedF
         },
         false);
     QTest::mouseClick(create, Qt::LeftButton);
-    EXPECT_TRUE(local->requests.isEmpty());
+    EXPECT_TRUE(local->orders.isEmpty());
     EXPECT_EQ(state()->Step(), EWorkflowStep::eReady);
     EXPECT_TRUE(recorder.messages.isEmpty());
 
@@ -577,7 +597,7 @@ TEST_F(CreateWorkflowTest, TheLocalFlyoutsChoicesReachTheLocalRequestAndAClosedF
             flyout->findChild<QLineEdit*>(QStringLiteral("modelname_lineedit"))->setText(QStringLiteral("Owl_2"));
         });
         QTest::mouseClick(create, Qt::LeftButton);
-        EXPECT_TRUE(local->requests.isEmpty()) << answer;
+        EXPECT_TRUE(local->orders.isEmpty()) << answer;
         ASSERT_EQ(recorder.messages.size(), 1);
         EXPECT_EQ(recorder.messages.first().buttons, Kvl::UiToolkit::EDialogButtons_NoYes);
         EXPECT_EQ(state()->Step(), EWorkflowStep::eReady);
@@ -596,16 +616,26 @@ TEST_F(CreateWorkflowTest, TheLocalFlyoutsChoicesReachTheLocalRequestAndAClosedF
             QDir(QStringLiteral(KVL_ARTIFACT_DIR)).filePath(QStringLiteral("9_local_model_flyout_alone.png"))));
     });
     QTest::mouseClick(create, Qt::LeftButton);
-    ASSERT_EQ(local->requests.size(), 1);
-    const LocalCreationRequest& request = local->requests.first();
-    EXPECT_EQ(request.name, QStringLiteral("Owl_3"));
-    EXPECT_EQ(request.photos, photos);
-    EXPECT_EQ(request.quality, 9);
-    EXPECT_FALSE(request.smartCrop);
-    EXPECT_TRUE(request.smartTexture);
-    EXPECT_FALSE(request.generateTextures);
-    EXPECT_EQ(request.surface, 5);
-    EXPECT_EQ(request.resolution, 8);
+    ASSERT_EQ(local->orders.size(), 1);
+    const MeshCreationTask::CreationParameters& order = local->orders.first();
+    EXPECT_EQ(order.name, QStringLiteral("Owl_3"));
+    EXPECT_EQ(order.local.photos, photos);
+    EXPECT_EQ(order.quality, MeshCreationTask::CreationParameters::EMeshQuality_Best);
+    EXPECT_FALSE(order.smartCrop);
+    EXPECT_TRUE(order.smartTexture);
+    EXPECT_FALSE(order.local.generateTextures);
+    EXPECT_EQ(order.local.surface, 5);
+    EXPECT_EQ(order.local.resolution, 8);
+    // The engine's record of the run is made of that order alone.
+    const LocalReconstructProject project = LocalProjectOf(order);
+    EXPECT_EQ(project.name, QStringLiteral("Owl_3"));
+    EXPECT_EQ(project.images.size(), photos.size());
+    EXPECT_EQ(project.quality, 9);
+    EXPECT_TRUE(project.smartTexture);
+    EXPECT_FALSE(project.generateTextures);
+    EXPECT_EQ(project.surface, 5);
+    EXPECT_EQ(project.resolution, 8);
+    EXPECT_EQ(project.outputDir, QDir(state()->ProjectFolder()));
     EXPECT_EQ(state()->Step(), EWorkflowStep::eLocalHandedOver);
     ASSERT_EQ(recorder.messages.size(), 1);
     EXPECT_TRUE(recorder.messages.first().title.contains(QStringLiteral("Do you really want to continue?")));
@@ -710,7 +740,7 @@ TEST_F(CreateWorkflowTest, ALocalPageAsksForItsProjectFolderAndChecksItBeforeThe
                 << c.what << ": " << recorder.messages.first().text.toStdString();
         }
         EXPECT_TRUE(state()->ProjectFolder().isEmpty()) << c.what;
-        EXPECT_TRUE(local->requests.isEmpty()) << c.what;
+        EXPECT_TRUE(local->orders.isEmpty()) << c.what;
         EXPECT_EQ(state()->Step(), EWorkflowStep::eReady) << c.what;
     }
 
@@ -728,8 +758,8 @@ TEST_F(CreateWorkflowTest, ALocalPageAsksForItsProjectFolderAndChecksItBeforeThe
     EXPECT_EQ(askedBeforeFlyout, 3);
     EXPECT_EQ(state()->ProjectFolder(), chosen);
     EXPECT_TRUE(panel()->FolderText().contains(QStringLiteral("chosen"))) << panel()->FolderText().toStdString();
-    ASSERT_EQ(local->requests.size(), 1);
-    EXPECT_EQ(local->requests.first().projectFolder, chosen);
+    ASSERT_EQ(local->orders.size(), 1);
+    EXPECT_EQ(local->orders.first().local.projectFolder, chosen);
     ASSERT_EQ(recorder.messages.size(), 1);
     EXPECT_TRUE(recorder.messages.first().title.contains(QStringLiteral("Do you really want to continue?")));
 }
@@ -992,7 +1022,7 @@ TEST(LocalCreationRunTest, ARequestWithoutPhotosIsRefusedWithItsReason)
 {
     LocalCreationRun run;
     QString error;
-    EXPECT_FALSE(run.Start(LocalCreationRequest(), error));
+    EXPECT_TRUE(run.Start(MeshCreationTask::CreationParameters(), error).isNull());
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(run.IsRunning());
 }

@@ -12,10 +12,12 @@
 #include <app_create/LocalCreationRun.h>
 #include <app_create/LocalReconstruct.h>
 #include <app_create/LocalReconstructionTask.h>
+#include <app_create/MeshJobEndObserver.h>
 #include <app_create/PhotoProjectionFlyout.h>
 #include <app_create/ProgressDialog.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/ApplicationWindowProtocol.h>
+#include <app_service/service/IConfigManager.h>
 #include <app_service/service/ITaskManager.h>
 #include <app_service/service/ShutdownProtocol.h>
 
@@ -58,7 +60,19 @@ public:
             all = voter->canShutdown() && all;
         return all;
     }
+    bool showEditorView() override
+    {
+        calls.append(QStringLiteral("editor"));
+        return true;
+    }
+    bool openFile(const QString& path) override
+    {
+        calls.append(QStringLiteral("open ") + path);
+        return true;
+    }
     std::vector<std::shared_ptr<Kvl::Services::ShutdownProtocol>> voters;
+    // The editor's requests, in order.
+    QStringList calls;
 };
 
 // A small sheet that keeps one camera, for the reprojection to project through.
@@ -101,6 +115,12 @@ public:
             if (QFileInfo(path).fileName() == QLatin1String(name))
                 Write(path, body);
     }
+    // Gives every program the same body.
+    void RewriteAll(const QByteArray& body) const
+    {
+        for (const QString& path : m_scripts)
+            Write(path, body);
+    }
     ~ScriptedEngine()
     {
         for (const QString& path : m_scripts)
@@ -131,11 +151,10 @@ protected:
             photo.fill(QColor(40 * i, 90, 160));
             const QString path = QDir(m_photos.path()).filePath(QStringLiteral("photo_%1.jpg").arg(i));
             ASSERT_TRUE(photo.save(path));
-            m_request.photos.append(path);
+            m_order.local.photos.append(path);
         }
-        m_request.name = QStringLiteral("vase");
-        m_request.projectFolder = m_project.path();
-        m_request.finished = [this](const QString& package) { m_ends.append(package); };
+        m_order.name = QStringLiteral("vase");
+        m_order.local.projectFolder = m_project.path();
         m_package = QDir(m_models.path()).filePath(QStringLiteral("vase.qvm"));
         ASSERT_TRUE(WritePackage(m_package));
         Kvl::Services::ApplicationService::GetInstance().setDelegate(m_window, false);
@@ -152,8 +171,9 @@ protected:
     // Starts the model run and waits until its first program works.
     void StartModelRun(LocalCreationRun& run)
     {
+        QObject::connect(&run, &LocalCreationRun::Finished, [this](const QString& package) { m_ends.append(package); });
         QString error;
-        ASSERT_TRUE(run.Start(m_request, error)) << qPrintable(error);
+        ASSERT_FALSE(run.Start(m_order, error).isNull()) << qPrintable(error);
         ASSERT_TRUE(WaitFor([&] { return Started("Z10A1"); }));
     }
 
@@ -177,7 +197,7 @@ protected:
 
     QTemporaryDir m_photos, m_project, m_marks, m_models;
     ScriptedEngine m_engine{m_marks.path()};
-    LocalCreationRequest m_request;
+    Kvl::Services::MeshCreationTask::CreationParameters m_order;
     QString m_package;
     QStringList m_ends;
     std::shared_ptr<RecordingWindow> m_window = std::make_shared<RecordingWindow>();
@@ -249,7 +269,7 @@ TEST_F(EngineRunsTest, AModelRunIsRefusedWhileTexturesAreReprojected)
                                                                     : recorder.messages.first().text.toStdString());
     LocalCreationRun run;
     QString error;
-    EXPECT_FALSE(run.Start(m_request, error));
+    EXPECT_TRUE(run.Start(m_order, error).isNull());
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(run.IsRunning());
     EXPECT_TRUE(m_window->voters.empty());
@@ -266,7 +286,7 @@ TEST_F(EngineRunsTest, TheRunAsATaskEndsFailedWithItsReasonOrCancelledWithout)
     m_engine.Rewrite("Z10A1.exe", "exit 3");
     Kvl::Services::ITaskManager& tasks = Kvl::Services::ApplicationService::GetInstance().GetTaskManager();
     {
-        auto task = QSharedPointer<LocalReconstructionTask>::create(LocalCreationRun::ProjectOf(m_request));
+        auto task = QSharedPointer<LocalReconstructionTask>::create(m_order);
         EXPECT_EQ(task->GetSceneData(), nullptr);
         const QFuture<QVariant> future = tasks.RunTask(task);
         ASSERT_TRUE(WaitFor([&] { return future.isFinished() && LocalTasks() == 0; }));
@@ -276,7 +296,7 @@ TEST_F(EngineRunsTest, TheRunAsATaskEndsFailedWithItsReasonOrCancelledWithout)
     }
     m_engine.Rewrite("Z10A1.exe", "touch '" + QDir(m_marks.path()).filePath("Z10A1").toUtf8() + "'; sleep 60");
     {
-        auto task = QSharedPointer<LocalReconstructionTask>::create(LocalCreationRun::ProjectOf(m_request));
+        auto task = QSharedPointer<LocalReconstructionTask>::create(m_order);
         const QFuture<QVariant> future = tasks.RunTask(task);
         ASSERT_TRUE(WaitFor([&] { return Started("Z10A1"); }));
         EXPECT_EQ(LocalTasks(), 1);
@@ -287,6 +307,49 @@ TEST_F(EngineRunsTest, TheRunAsATaskEndsFailedWithItsReasonOrCancelledWithout)
         EXPECT_TRUE(task->FailureReason().isEmpty()) << qPrintable(task->FailureReason());
     }
     EXPECT_FALSE(Started("Z10A2"));
+}
+
+// A run that makes its model: its progress dialog has gone before the one end
+// says the model, with its path, and then shows the editor and opens it, once;
+// the run asks nothing at the close any more.
+TEST_F(EngineRunsTest, AMadeModelIsSaidThenOpenedOnceAtTheOneEndAfterItsDialogHasGone)
+{
+    // Every program leaves the package the last one would write in the run's
+    // working folder.
+    const QString caches = QDir(m_project.path()).filePath(QStringLiteral("vase_caches"));
+    m_engine.RewriteAll("for d in '" + caches.toUtf8() + "'*; do cp '" + m_package.toUtf8()
+                        + "' \"$d/vase.qvm\"; done");
+    LocalCreationRun run;
+    MeshJobEndObserver end(Kvl::Services::ApplicationService::GetInstance().GetTaskManager());
+    QList<CreateMessage> notes;
+    const MessageShower previous = SetMessageShower([&](QWidget*, const CreateMessage& message) {
+        notes.append(message);
+        const bool dialogShown = run.Dialog() != nullptr && run.Dialog()->isVisible();
+        m_window->calls.append(dialogShown ? QStringLiteral("note over the dialog") : QStringLiteral("note"));
+        return int(Kvl::UiToolkit::EDialogResult_Ok);
+    });
+    QObject::connect(&run, &LocalCreationRun::Finished, [this](const QString& package) { m_ends.append(package); });
+    QString error;
+    ASSERT_FALSE(run.Start(m_order, error).isNull()) << qPrintable(error);
+    ASSERT_TRUE(WaitFor([&] { return !m_ends.isEmpty() && !m_window->calls.isEmpty(); }));
+    Settle(100);
+    (void)SetMessageShower(previous);
+
+    const QString made = QDir(m_project.path()).filePath(QStringLiteral("vase.qvm"));
+    ASSERT_EQ(m_ends, QStringList{made}) << (notes.isEmpty() ? std::string() : notes.first().title.toStdString());
+    EXPECT_EQ(m_window->calls,
+              (QStringList{QStringLiteral("note"), QStringLiteral("editor"), QStringLiteral("open ") + made}));
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes.first().kind, EMessageKind::eInformation);
+    EXPECT_EQ(notes.first().title, QStringLiteral("Model is successfully generated!"));
+    EXPECT_TRUE(notes.first().text.startsWith(QDir::toNativeSeparators(made))) << notes.first().text.toStdString();
+    bool recent = false;
+    for (const auto& file : Kvl::Services::ApplicationService::GetInstance().GetConfigManager().GetRecentFiles())
+        recent = recent || QFileInfo(file.path) == QFileInfo(made);
+    EXPECT_TRUE(recent);
+    Kvl::Services::ApplicationService::GetInstance().GetConfigManager().RemoveRecentFile(made);
+    EXPECT_EQ(LocalTasks(), 0);
+    EXPECT_TRUE(m_window->voters.empty());
 }
 
 } // namespace

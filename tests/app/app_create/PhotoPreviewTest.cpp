@@ -42,10 +42,10 @@ using namespace Kvl::AppCreate::Testing;
 // A local creation that is always busy with a model.
 class BusyLocalCreation : public ILocalCreation {
 public:
-    bool Start(const LocalCreationRequest&, QString& error) override
+    QSharedPointer<Kvl::Services::ITask> Start(const CreationParameters&, QString& error) override
     {
         error = QStringLiteral("busy");
-        return false;
+        return {};
     }
     bool IsRunning() const override { return true; }
 };

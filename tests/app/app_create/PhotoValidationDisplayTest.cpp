@@ -162,12 +162,12 @@ TEST_F(PhotoValidationDisplayTest, ACancelLeavesNothingAndThenEachChosenPhotoIsF
     // Nor a local model beside it: a cancel of either would stop both.
     {
         LocalCreationRun model;
-        LocalCreationRequest request;
-        request.name = QStringLiteral("beside");
-        request.photos = paths;
-        request.projectFolder = folder.path();
+        Kvl::Services::MeshCreationTask::CreationParameters order;
+        order.name = QStringLiteral("beside");
+        order.local.photos = paths;
+        order.local.projectFolder = folder.path();
         QString refusal;
-        EXPECT_FALSE(model.Start(request, refusal));
+        EXPECT_TRUE(model.Start(order, refusal).isNull());
         EXPECT_TRUE(refusal.contains(QStringLiteral("being validated"))) << refusal.toStdString();
         EXPECT_FALSE(model.IsRunning());
     }

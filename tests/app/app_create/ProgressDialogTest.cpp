@@ -1,7 +1,9 @@
-// The progress dialog of local runs: its first look, the percentage, and the
-// cancel question on the close button and on Escape.
+// The progress dialog of local runs: its first look, the percentage, the
+// cancel question on the close button and on Escape, and a task followed to
+// its end.
 
 #include "CreateTestSupport.h"
+#include "FakeTask.h"
 
 #include <app_create/ProgressDialog.h>
 #include <common_res/String.h>
@@ -12,11 +14,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMovie>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 
 namespace {
@@ -75,6 +80,35 @@ TEST(ProgressDialogTest, CancellingAsksFirstAndOnlyYesCancels)
         EXPECT_EQ(cancelled.count(), c.cancels ? 1 : 0) << c.name;
         EXPECT_EQ(dialog.isVisible(), !c.cancels) << c.name;
     }
+}
+
+// The task's progress reaches the percentage from its worker; when its future
+// ends the dialog hides and goes without the cancel question or a cancel.
+TEST(ProgressDialogTest, AFollowedTaskShowsItsProgressAndTheDialogGoesWhenItsFutureEnds)
+{
+    std::atomic<bool> release{false};
+    Kvl::Tests::FakeTask task([&release](Kvl::Tests::FakeTask& self, Kvl::Services::TaskJob&) {
+        self.SetProgressValue(42);
+        while (!release.load())
+            QThread::msleep(5);
+    });
+    QPointer<ProgressDialog> dialog = new ProgressDialog;
+    QSignalSpy cancels(dialog.data(), &ProgressDialog::CancelStitching);
+    dialog->Follow(task);
+    dialog->show();
+    (void)task.Start();
+    const auto percentage = [&dialog] { return dialog->findChild<QLabel*>("lbl_percentage")->text(); };
+    ASSERT_TRUE(Kvl::AppCreate::Testing::WaitFor([&] { return percentage() == QStringLiteral("42%"); }))
+        << percentage().toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+
+    release = true;
+    ASSERT_TRUE(Kvl::AppCreate::Testing::WaitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return dialog.isNull();
+    }));
+    EXPECT_EQ(cancels.count(), 0);
+    EXPECT_TRUE(task.GetFuture().isFinished());
 }
 
 } // namespace

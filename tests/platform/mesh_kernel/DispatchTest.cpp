@@ -142,6 +142,9 @@ void PoolThreadsRunBelowTheMainThread()
 {
     const int mainNice = NiceOfThisThread();
     ASSERT_NE(mainNice, INT_MIN);
+    // Started with the lowest priority (nice 19), no thread can run below it.
+    if (mainNice >= 19)
+        GTEST_SKIP() << "the process runs at the lowest priority already";
     for (EQualityOfService qos : {eQoSUserInitiated, eQoSBackground}) {
         std::promise<std::pair<int, int>> seen;
         ASSERT_TRUE(dispatchAsync(

@@ -92,6 +92,11 @@ namespace {
 // stays as it was; a thread it then starts inherits the lower priority.
 TEST(ThreadPriority, ALoweredThreadRunsBelowItsStarterAndPassesThatOn)
 {
+#ifdef __linux__
+    // Started with the lowest priority (nice 19), no thread can run below it.
+    if (getpriority(PRIO_PROCESS, static_cast<id_t>(getpid())) >= 19)
+        GTEST_SKIP() << "this process runs at the lowest priority already";
+#endif
     bool lowered = false;
     bool inheritedSame = false;
     std::thread([&] {

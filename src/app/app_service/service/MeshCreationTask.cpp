@@ -39,6 +39,7 @@ void MeshCreationTask::CreationParameters::Reset()
     meshIsZipped = false;
     pendingSceneId.clear();
     staleMeshFileId.clear();
+    local = LocalPart();
 }
 
 MeshCreationTask::MeshCreationTask() = default;

@@ -63,6 +63,23 @@ public:
         // A file of the mesh's name that was in the mesh folder before the
         // job ran: an earlier job's mesh, never this job's result.
         QString staleMeshFileId;
+
+        // What only a model made on this workstation needs besides the
+        // name, quality and crop above.
+        struct LocalPart {
+            // The engine's smoothing and subdivision levels of the
+            // refinement; by default those of a smooth, coarse model.
+            int surface = 8;
+            int resolution = 10;
+            // False: the model carries vertex colours instead of textures.
+            bool generateTextures = true;
+            // Filled by the project when it hands the order over: the photos,
+            // in the order the engine lists them, and the folder the run
+            // writes to.
+            QStringList photos;
+            QString projectFolder;
+        };
+        LocalPart local;
     };
 
     // The bounds of a cloud mesh job's waits; every wait ends.

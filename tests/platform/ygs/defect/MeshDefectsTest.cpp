@@ -283,6 +283,22 @@ TEST(MeshDefectsTest, PairsOfFacesCrossExactlyWhenTheyOverlap)
         {"bent away at the corner", {V(0, 0, 0), V(2, 0, 0), V(0, 2, 0)}, {V(0, 0, 0), V(-1, -1, 1), V(-1, 0, 1)}, 0},
         {"flat, touching a side", {V(0, 0, 0), V(2, 0, 0), V(0, 2, 0)}, {V(1, 0, 0), V(2, -1, 0), V(0, -1, 0)}, 1},
         {"flat, a little apart", {V(0, 0, 0), V(2, 0, 0), V(0, 2, 0)}, {V(1, -1e-3f, 0), V(2, -1, 0), V(0, -1, 0)}, 0},
+        {"flat, opposite about the corner",
+         {V(0, 0, 0), V(1, 0, 0), V(1, 1, 0)},
+         {V(0, 0, 0), V(-1, 0, 0), V(-1, -1, 0)},
+         0},
+        {"opposite about the corner, one tilted",
+         {V(0, 0, 0), V(1, 0, 0), V(1, 1, 0)},
+         {V(0, 0, 0), V(-1, 0, 0.25f), V(-1, -1, 0.25f)},
+         0},
+        {"opposite about the corner, one folded back through",
+         {V(0, 0, 0), V(2, 0, 0), V(2, 2, 0)},
+         {V(0, 0, 0), V(-1, -1, 0), V(1.5f, 0.5f, 1)},
+         0},
+        {"opposite about the corner, a side through the other",
+         {V(0, 0, 0), V(2, 0, 0), V(2, 2, 0)},
+         {V(0, 0, 0), V(1.5f, 0.5f, -1), V(1.5f, 0.5f, 1)},
+         1},
     };
     for (const PairCase& c : cases) {
         DefectTest::Soup soup;

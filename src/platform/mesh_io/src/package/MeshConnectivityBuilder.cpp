@@ -718,29 +718,28 @@ std::vector<uint32_t> MeshConnectivityBuilder::cornerTwins(const QvmTriMesh& mes
     return twins;
 }
 
-bool MeshConnectivityBuilder::buildWithTwins(QvmTriMesh& mesh, const std::vector<uint32_t>& corners,
-                                             std::vector<uint32_t>& twins, uint64_t vertexCount)
+namespace {
+
+// Per slice how many corners make an edge into creators[slice + 1], when the
+// twins pair up with the corners; false when they do not. Twins that do not
+// pair up, or a face with a corner out of range or twice, would make a mesh
+// whose navigation runs astray.
+bool CountTwinCreators(const unsigned char* corners, const unsigned char* twins, uint64_t faceCount,
+                       uint64_t vertexCount, std::vector<uint64_t>& creators)
 {
-    const uint64_t faceCount = corners.size() / 3;
-    const uint64_t halfedges = corners.size();
-    if (corners.size() % 3 != 0 || twins.size() != halfedges || !FitsHandles(faceCount, vertexCount)
-        || mesh.n_vertices() != vertexCount || mesh.n_faces() != faceCount || mesh.n_edges() != 0)
-        return false;
-    const uint32_t* c = corners.data();
-    const uint32_t* t = twins.data();
-    std::vector<uint64_t> creators(ParallelSlices(halfedges, kMinPerSlice) + 1, 0);
+    const uint64_t halfedges = 3 * faceCount;
     std::atomic<bool> valid{true};
-    // Twins that do not pair up, or a face with a corner out of range or twice,
-    // would make a mesh whose navigation runs astray.
     ParallelFor(halfedges, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
         uint64_t count = 0;
         for (uint64_t i = begin; i < end; ++i) {
             const uint64_t next = NextCorner(i);
-            const uint32_t twin = t[i];
-            const bool ok = c[i] < vertexCount && c[i] != c[next]
+            const uint32_t a = Corner(corners, i);
+            const uint32_t b = Corner(corners, next);
+            const uint32_t twin = Corner(twins, i);
+            const bool ok = a < vertexCount && a != b
                             && (twin == kNone
-                                || (twin < halfedges && twin / 3 != i / 3 && t[twin] == i && c[twin] == c[next]
-                                    && c[NextCorner(twin)] == c[i]));
+                                || (twin < halfedges && twin / 3 != i / 3 && Corner(twins, twin) == i
+                                    && Corner(corners, twin) == b && Corner(corners, NextCorner(twin)) == a));
             if (!ok) {
                 valid = false;
                 return;
@@ -749,11 +748,41 @@ bool MeshConnectivityBuilder::buildWithTwins(QvmTriMesh& mesh, const std::vector
         }
         creators[slice + 1] = count;
     });
-    if (!valid)
+    return valid;
+}
+
+} // namespace
+
+bool MeshConnectivityBuilder::twinsPairUp(const unsigned char* corners, const unsigned char* twins, uint64_t faceCount,
+                                          uint64_t vertexCount)
+{
+    if (!FitsHandles(faceCount, vertexCount))
+        return false;
+    std::vector<uint64_t> creators(ParallelSlices(3 * faceCount, kMinPerSlice) + 1, 0);
+    return CountTwinCreators(corners, twins, faceCount, vertexCount, creators);
+}
+
+bool MeshConnectivityBuilder::buildWithTwins(QvmTriMesh& mesh, const unsigned char* corners, uint32_t* twins,
+                                             uint64_t faceCount, uint64_t vertexCount,
+                                             const std::function<void()>& releaseTwins)
+{
+    if (!FitsHandles(faceCount, vertexCount) || mesh.n_vertices() != vertexCount || mesh.n_faces() != faceCount
+        || mesh.n_edges() != 0)
+        return false;
+    std::vector<uint64_t> creators(ParallelSlices(3 * faceCount, kMinPerSlice) + 1, 0);
+    if (!CountTwinCreators(corners, reinterpret_cast<const unsigned char*>(twins), faceCount, vertexCount, creators))
+        return false;
+    return AssembleFromLinks(mesh, corners, faceCount, vertexCount, twins, creators, releaseTwins);
+}
+
+bool MeshConnectivityBuilder::buildWithTwins(QvmTriMesh& mesh, const std::vector<uint32_t>& corners,
+                                             std::vector<uint32_t>& twins, uint64_t vertexCount)
+{
+    if (corners.size() % 3 != 0 || twins.size() != corners.size())
         return false;
     const auto* bytes = reinterpret_cast<const unsigned char*>(corners.data());
-    return AssembleFromLinks(mesh, bytes, faceCount, vertexCount, twins.data(), creators,
-                             [&] { std::vector<uint32_t>().swap(twins); });
+    return buildWithTwins(mesh, bytes, twins.data(), corners.size() / 3, vertexCount,
+                          [&] { std::vector<uint32_t>().swap(twins); });
 }
 
 } // namespace Mavix::IO::Package

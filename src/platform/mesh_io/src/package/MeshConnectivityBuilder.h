@@ -3,6 +3,7 @@
 #include <Mavix/IO/ModelData.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Mavix::IO::Package {
@@ -58,6 +59,15 @@ public:
     // may come back emptied.
     static bool buildWithTwins(QvmTriMesh& mesh, const std::vector<uint32_t>& corners, std::vector<uint32_t>& twins,
                                uint64_t vertexCount);
+    // The same for 3 x faceCount little-endian corners and as many twins, as
+    // a package stores them. `twins` is spent; releaseTwins frees it before
+    // the last passes allocate.
+    static bool buildWithTwins(QvmTriMesh& mesh, const unsigned char* corners, uint32_t* twins, uint64_t faceCount,
+                               uint64_t vertexCount, const std::function<void()>& releaseTwins);
+    // Whether buildWithTwins would accept the twins: each names a corner of
+    // another face that names it back, across the same edge the other way.
+    static bool twinsPairUp(const unsigned char* corners, const unsigned char* twins, uint64_t faceCount,
+                            uint64_t vertexCount);
 
     static constexpr uint32_t kNoTwin = 0xffffffffu;
 };

@@ -30,6 +30,8 @@ std::vector<ExpectedArray> ExpectedArrays(const PackageManifest& manifest)
         arrays.push_back({kUVs, manifest.faces * kUVBytes});
     if (manifest.faceTextures)
         arrays.push_back({kFaceTextures, manifest.faces * kFaceTextureBytes});
+    if (manifest.twins)
+        arrays.push_back({kTwins, manifest.faces * kTwinBytes});
     return arrays;
 }
 

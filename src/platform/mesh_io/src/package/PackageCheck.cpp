@@ -168,6 +168,11 @@ void Checker::checkFaces() const
         Fail("a face has an index out of range or a repeated corner");
     if (!MeshConnectivityBuilder::formsMesh(corners, m_manifest.faces, m_manifest.vertices))
         Fail("faces do not form an orientable mesh (an edge is used twice the same way)");
+    if (!m_manifest.twins)
+        return;
+    const unsigned char* twins = checkedArray(kTwins, m_manifest.faces * kTwinBytes);
+    if (!MeshConnectivityBuilder::twinsPairUp(corners, twins, m_manifest.faces, m_manifest.vertices))
+        Fail("the stored neighbours do not match the faces");
 }
 
 void Checker::checkFaceTextures() const

@@ -13,6 +13,10 @@ inline constexpr const char* kColors = "mesh/colors.u8";
 inline constexpr const char* kFaces = "mesh/faces.u32";
 inline constexpr const char* kUVs = "mesh/uvs.f32";
 inline constexpr const char* kFaceTextures = "mesh/facetex.i16";
+// Per corner the corner across its edge, kept so that an open need not search
+// for the faces' neighbours (0xffffffff on the boundary); packages without it
+// rebuild that from the faces.
+inline constexpr const char* kTwins = "mesh/twins.u32";
 inline constexpr const char* kTexturePrefix = "textures/";
 inline constexpr const char* kCameras = "cameras.pxi";
 inline constexpr const char* kThumbnail = "thumbnail.png";
@@ -30,6 +34,7 @@ inline constexpr uint64_t kColorBytes = 4;
 inline constexpr uint64_t kFaceBytes = 12;
 inline constexpr uint64_t kUVBytes = 24;
 inline constexpr uint64_t kFaceTextureBytes = 2;
+inline constexpr uint64_t kTwinBytes = 12;
 
 // OpenMesh handles are int: three halfedges per face must stay addressable.
 inline constexpr uint64_t kMaxFaces = uint64_t(1) << 31;

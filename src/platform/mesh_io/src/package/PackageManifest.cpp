@@ -181,6 +181,8 @@ QByteArray PackageManifest::toJson() const
     mesh.insert(QLatin1String("colors"), colors);
     mesh.insert(QLatin1String("uvs"), uvs);
     mesh.insert(QLatin1String("faceTextures"), faceTextures);
+    if (twins)
+        mesh.insert(QLatin1String("twins"), twins);
     root.insert(QLatin1String("mesh"), mesh);
     QJsonArray textureList;
     for (const TextureInfo& texture : textures) {
@@ -274,6 +276,7 @@ std::optional<PackageManifest> PackageManifest::fromJson(const QByteArray& json,
     manifest.colors = mesh.value(QLatin1String("colors")).toBool();
     manifest.uvs = mesh.value(QLatin1String("uvs")).toBool();
     manifest.faceTextures = mesh.value(QLatin1String("faceTextures")).toBool();
+    manifest.twins = mesh.value(QLatin1String("twins")).toBool();
     if (!ReadTextures(root.value(QLatin1String("textures")), manifest.textures)) {
         error = "manifest: bad texture list";
         return std::nullopt;

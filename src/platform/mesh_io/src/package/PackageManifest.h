@@ -44,6 +44,7 @@ struct PackageManifest {
     bool colors = false;
     bool uvs = false;
     bool faceTextures = false;
+    bool twins = false;
     std::vector<TextureInfo> textures;
     std::map<std::string, EntryCheck> entries;
     std::string cameras;   // entry name; empty for none

@@ -61,6 +61,7 @@ private:
     void report(float fraction) const;
     void readPositions();
     void readFaces();
+    bool buildWithTwins(const unsigned char* corners);
     void readNormals();
     void readColors();
     void readUVs();
@@ -150,8 +151,29 @@ void Loader::readFaces()
     if (!MeshConnectivityBuilder::facesAreValid(corners.get(), m_manifest.faces, m_manifest.vertices))
         throw LoadFailure(eMeshLoadFailed, "a face has an index out of range or a repeated corner");
     report(0.35f);
+    if (m_manifest.twins && buildWithTwins(corners.get()))
+        return;
     if (!MeshConnectivityBuilder::build(m_out.mesh, corners.get(), m_manifest.faces, m_manifest.vertices))
         throw LoadFailure(eMeshLoadFailed, "faces do not form an orientable mesh (an edge is used twice the same way)");
+}
+
+// The stored neighbours spare the search for them. They are only a record of
+// what the faces make: twins that do not pair up with the corners leave the
+// mesh untouched, and it is built from the faces alone.
+bool Loader::buildWithTwins(const unsigned char* corners)
+{
+    const uint64_t count = 3 * m_manifest.faces;
+    MeshStorage::ScratchArray<uint32_t> twins = MeshStorage::freshArray<uint32_t>(count);
+    MeshStorage::prefault(twins.get(), count * sizeof(uint32_t));
+    readWhole(kTwins, count * sizeof(uint32_t), twins.get());
+    if (MeshConnectivityBuilder::buildWithTwins(m_out.mesh, corners, twins.get(), m_manifest.faces, m_manifest.vertices,
+                                                [&] { twins.reset(); }))
+        return true;
+    // Twins are checked before the mesh gets its edges; past that only a
+    // boundary that does not close stops the build, and the mesh is spent.
+    if (m_out.mesh.n_edges() != 0)
+        throw LoadFailure(eMeshLoadFailed, "the stored neighbours do not form closed boundaries");
+    return false;
 }
 
 void Loader::readNormals()

@@ -1,5 +1,6 @@
 #include "package/PackageWriter.h"
 
+#include "package/MeshConnectivityBuilder.h"
 #include "package/MeshStorage.h"
 #include "package/PackageLayout.h"
 #include "package/PackageManifest.h"
@@ -43,7 +44,7 @@ constexpr uint64_t kFacesPerBlock = uint64_t(1) << 20;
 constexpr uint64_t kFacesPerChunk = uint64_t(1) << 13;
 
 // The per-face arrays of the file, which the mesh keeps in another shape.
-enum class EFaceArray { eFaces, eUVs, eFaceTextures };
+enum class EFaceArray { eFaces, eUVs, eFaceTextures, eTwins };
 
 uint64_t BytesPerFace(EFaceArray kind)
 {
@@ -51,6 +52,7 @@ uint64_t BytesPerFace(EFaceArray kind)
     case EFaceArray::eFaces: return kFaceBytes;
     case EFaceArray::eUVs: return kUVBytes;
     case EFaceArray::eFaceTextures: return kFaceTextureBytes;
+    case EFaceArray::eTwins: return kTwinBytes;
     }
     return 0;
 }
@@ -61,7 +63,19 @@ struct FaceOutputs {
     uint32_t* corners = nullptr;
     OpenMesh::Vec2f* uvs = nullptr;
     int16_t* textures = nullptr;
+    uint32_t* twins = nullptr;
 };
+
+// Sets the output of `kind` to `out`.
+void SetOutput(FaceOutputs& outputs, EFaceArray kind, unsigned char* out)
+{
+    switch (kind) {
+    case EFaceArray::eFaces: outputs.corners = reinterpret_cast<uint32_t*>(out); break;
+    case EFaceArray::eUVs: outputs.uvs = reinterpret_cast<OpenMesh::Vec2f*>(out); break;
+    case EFaceArray::eFaceTextures: outputs.textures = reinterpret_cast<int16_t*>(out); break;
+    case EFaceArray::eTwins: outputs.twins = reinterpret_cast<uint32_t*>(out); break;
+    }
+}
 
 // Fills runs of faces of the per-face arrays, in file layout, from the mesh.
 // The property arrays are looked up once, not per face.
@@ -78,11 +92,7 @@ public:
     void fill(EFaceArray kind, uint64_t begin, uint64_t end, unsigned char* out) const
     {
         FaceOutputs outputs;
-        switch (kind) {
-        case EFaceArray::eFaces: outputs.corners = reinterpret_cast<uint32_t*>(out); break;
-        case EFaceArray::eUVs: outputs.uvs = reinterpret_cast<OpenMesh::Vec2f*>(out); break;
-        case EFaceArray::eFaceTextures: outputs.textures = reinterpret_cast<int16_t*>(out); break;
-        }
+        SetOutput(outputs, kind, out);
         fill(begin, end, outputs);
     }
 
@@ -94,9 +104,7 @@ public:
                 const int index = m_textureIndices ? m_textureIndices[f] : -1;
                 out.textures[f - begin] = int16_t(index >= 0 && index < m_textureCount ? index : -1);
             }
-        if (!out.corners && !out.uvs)
-            return;
-        for (uint64_t f = begin; f < end; ++f) {
+        for (uint64_t f = begin; f < end && (out.corners || out.uvs); ++f) {
             OpenMesh::HalfedgeHandle h = m_mesh.halfedge_handle(OpenMesh::FaceHandle(static_cast<int>(f)));
             for (uint64_t k = 0; k < 3; ++k, h = m_mesh.next_halfedge_handle(h)) {
                 const uint64_t at = 3 * (f - begin) + k;
@@ -106,9 +114,36 @@ public:
                     out.uvs[at] = m_texcoords[h.idx()];
             }
         }
+        if (out.twins)
+            fillTwins(begin, end, out.twins);
     }
 
 private:
+    // Per corner the corner across the edge from it to its face's next one.
+    // Corner k of a face is where its k-th halfedge from the face's own one
+    // leads, so that edge is the face's next halfedge.
+    void fillTwins(uint64_t begin, uint64_t end, uint32_t* out) const
+    {
+        for (uint64_t f = begin; f < end; ++f) {
+            OpenMesh::HalfedgeHandle h = m_mesh.halfedge_handle(OpenMesh::FaceHandle(static_cast<int>(f)));
+            for (uint64_t k = 0; k < 3; ++k) {
+                h = m_mesh.next_halfedge_handle(h);
+                out[3 * (f - begin) + k] = cornerBehind(m_mesh.opposite_halfedge_handle(h));
+            }
+        }
+    }
+
+    // The corner whose edge to its face's next corner is h, or none for a boundary halfedge.
+    uint32_t cornerBehind(OpenMesh::HalfedgeHandle h) const
+    {
+        const OpenMesh::FaceHandle face = m_mesh.face_handle(h);
+        if (!face.is_valid())
+            return MeshConnectivityBuilder::kNoTwin;
+        const OpenMesh::HalfedgeHandle first = m_mesh.halfedge_handle(face);
+        const uint32_t side = h == first ? 2 : h == m_mesh.next_halfedge_handle(first) ? 0 : 1;
+        return 3 * uint32_t(face.idx()) + side;
+    }
+
     const QvmTriMesh& m_mesh;
     const OpenMesh::Vec2f* m_texcoords;
     const int* m_textureIndices;
@@ -161,12 +196,7 @@ std::vector<uint32_t> GatheredCrcs(const FaceGather& gather, const std::vector<E
         FaceOutputs outputs;
         for (const EFaceArray kind : kinds) {
             chunks.emplace_back(new unsigned char[kFacesPerChunk * BytesPerFace(kind)]);
-            unsigned char* chunk = chunks.back().get();
-            switch (kind) {
-            case EFaceArray::eFaces: outputs.corners = reinterpret_cast<uint32_t*>(chunk); break;
-            case EFaceArray::eUVs: outputs.uvs = reinterpret_cast<OpenMesh::Vec2f*>(chunk); break;
-            case EFaceArray::eFaceTextures: outputs.textures = reinterpret_cast<int16_t*>(chunk); break;
-            }
+            SetOutput(outputs, kind, chunks.back().get());
         }
         uLong* crcs = &partial[size_t(slice) * kinds.size()];
         for (uint64_t at = begin; at < end; at += kFacesPerChunk) {
@@ -210,6 +240,7 @@ Geometry DescribeGeometry(const ModelData& in, const QvmTriMesh& mesh, const Fac
         gathered(kUVs, EFaceArray::eUVs);
     if (withFaceTextures)
         gathered(kFaceTextures, EFaceArray::eFaceTextures);
+    gathered(kTwins, EFaceArray::eTwins);
     std::vector<EFaceArray> kinds;
     for (const GeometryArray& array : geometry.arrays)
         if (!array.data)
@@ -398,6 +429,7 @@ PackageManifest MakeManifest(const ModelData& in, const QvmTriMesh& mesh, const 
     manifest.colors = in.hasColors;
     manifest.uvs = in.hasUVs;
     manifest.faceTextures = geometry.faceTextures;
+    manifest.twins = true;
     for (const GeometryArray& array : geometry.arrays)
         manifest.entries[array.name] = {array.bytes, array.crc};
     for (const TextureEntry& texture : textures) {

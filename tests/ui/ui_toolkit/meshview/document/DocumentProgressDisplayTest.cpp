@@ -29,8 +29,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 using DocumentTest::DialogAnswerer;
@@ -76,6 +79,9 @@ public:
         return values;
     }
 
+    // The highest percent seen so far, readable from other threads.
+    std::shared_ptr<const std::atomic<int>> highestShown() const { return m_highestShown; }
+
     bool anyTextContains(const QString& part) const
     {
         for (const Sample& s : m_samples)
@@ -101,11 +107,14 @@ private:
                            match.hasMatch() ? match.captured(1).toInt() : -1, text};
             if (m_samples.empty() || m_samples.back().fill != s.fill || m_samples.back().text != s.text)
                 m_samples.push_back(s);
+            if (s.shown > m_highestShown->load())
+                m_highestShown->store(s.shown);
         }
     }
 
     QTimer m_timer;
     std::vector<Sample> m_samples;
+    std::shared_ptr<std::atomic<int>> m_highestShown = std::make_shared<std::atomic<int>>(-1);
 };
 
 void ExpectRising(const std::vector<int>& values, const char* what)
@@ -220,17 +229,41 @@ TEST_F(DocumentProgressDisplayTest, ALoadShowsItsFractionRisingAndEndsWithItsBar
     EXPECT_FALSE(recorder.anyTextContains(QStringLiteral("stage")));
 }
 
-TEST_F(DocumentProgressDisplayTest, ASaveShowsItsFractionRising)
+// The writer tells its fraction once per array it wrote, and a package is
+// written in a fraction of a second: the caller's handler, which runs on the
+// writer's thread after the bar was told, holds the writer at each fraction
+// until the bar shows it (or for ten seconds), so that a fraction the bar
+// never shows is told from one shown too briefly to be seen.
+TEST_F(DocumentProgressDisplayTest, ASaveShowsEveryFractionItReachesRising)
 {
-    // A known fault: the save's bar now goes from 0 straight to 100 %, its
-    // fraction between never shown; skipped, not passed, until it is found.
-    GTEST_SKIP() << "a save's fraction is not shown between 0 and 100 % (known fault, being looked into)";
-    const QString package = gridPackage("saved", 1200);
+    const QString package = gridPackage("saved", 400);
     ASSERT_TRUE(controller->openFile(package));
     ASSERT_TRUE(waitForModel());
     view->getScene3D()->setDirty(true);
+
+    struct Told {
+        std::mutex mutex;
+        std::vector<float> fractions;
+    };
+    auto told = std::make_shared<Told>();
     FractionRecorder recorder;
-    ASSERT_TRUE(controller->saveFile({}, {}));
+    const std::shared_ptr<const std::atomic<int>> highest = recorder.highestShown();
+    const auto holdEachReport = [told, highest](std::shared_ptr<Kvl::Data::KvlDocument>,
+                                                Kvl::Services::DocumentStatus status, float fraction) {
+        if (status != Kvl::Services::SaveProgress)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(told->mutex);
+            told->fractions.push_back(fraction);
+        }
+        const int percent = int(fraction * 100.0f);
+        if (percent <= 0 || percent >= 100)
+            return;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (highest->load() < percent - 1 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    ASSERT_TRUE(controller->saveFile({}, holdEachReport));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !controller->isIOInProgress(); }, 120000));
     settle();
     EXPECT_FALSE(view->getScene3D()->isDirty());
@@ -239,6 +272,14 @@ TEST_F(DocumentProgressDisplayTest, ASaveShowsItsFractionRising)
     const std::vector<int> shown = recorder.distinctShown();
     ExpectRising(shown, "the percent shown");
     EXPECT_TRUE(AnyBetween(shown, 0, 100)) << "no fraction seen within the save";
+    std::lock_guard<std::mutex> lock(told->mutex);
+    for (const float fraction : told->fractions) {
+        const int percent = int(fraction * 100.0f);
+        if (percent <= 0 || percent >= 100)
+            continue;
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [percent](int v) { return std::abs(v - percent) <= 1; }))
+            << "the save reached " << percent << " % and the bar never showed it";
+    }
     EXPECT_TRUE(recorder.anyTextContains(QStringLiteral("Saving")));
 }
 

@@ -342,9 +342,10 @@ TEST_F(SaveDisplayTest, ShutdownWithChangesAsksAndFollowsTheAnswer)
     };
     // Saving last: the cases before it leave the package as converted.
     const Case cases[] = {{"Cancel", false, false}, {"Don't Save", true, false}, {"Save", true, true}};
-    // A grid whose save outlasts the main thread's first turn of its wait,
-    // however the threads are scheduled: the bunny's can end before it.
-    const QString package = MeshViewTest::GridPackage(folder.path(), QStringLiteral("grid"), 500);
+    // A grid whose save outlasts the main thread's first turn of its wait on
+    // a loaded machine: the bunny's, and one of half a million faces since
+    // the writer gathers its blocks on several threads, can end before it.
+    const QString package = MeshViewTest::GridPackage(folder.path(), QStringLiteral("grid"), 1200);
     ASSERT_FALSE(package.isEmpty());
     const long long gridFaces = PackageFaces(package);
     ASSERT_GT(gridFaces, 0);

@@ -161,6 +161,14 @@ bool ClearlyOnlyAtCorner(const WeldedMesh& welded, uint32_t a, uint32_t b, uint3
         for (const Vec& side : {fa[0], fa[1], fb[0], fb[1]})
             if (separates(*normal % side))
                 return true;
+    // Faces opposite each other about the corner, as in the fan of a regular
+    // grid, have sides on the same lines, and no plane along a side parts
+    // them: a plane between a side of each, upright to a face, does.
+    for (const Vec* normal : {&na, &nb})
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 2; ++j)
+                if (la[i] > 0.0 && lb[j] > 0.0 && separates(*normal % (fa[i] / la[i] + fb[j] / lb[j])))
+                    return true;
     return false;
 }
 
