@@ -6,7 +6,7 @@
 #include "CreateModelFlyout.h"
 #include "CreateProjectPanel.h"
 #include "CreateView.h"
-#include "CreationJobs.h"
+#include "CreationJobBuilder.h"
 #include "MainState.h"
 #include "ValidatePhotosCommand.h"
 
@@ -94,10 +94,12 @@ CreateViewController::CreateMeshTask(std::shared_ptr<Kvl::Data::ISceneData> scen
         error = tr("The project holds no photos.");
         return {};
     }
-    QSharedPointer<Kvl::Services::MeshCreationTask> task = CreationJobs().NewPhotoToMeshTask(scene, error);
-    if (task)
-        task->SetSceneData(scene);
-    return task;
+    // The job's record is kept under the project's id.
+    if (scene->GetTaskIndependentId().isEmpty()) {
+        error = tr("The project holds no photos to upload.");
+        return {};
+    }
+    return CreationJobs().NewMeshTask(scene, error);
 }
 
 const QStringList& CreateViewController::GetSupportedFileFormats() const
@@ -140,10 +142,10 @@ void CreateViewController::Close()
     (void)dismissViewController();
 }
 
-ICreationJobs& CreateViewController::CreationJobs() const
+CreationJobBuilder& CreateViewController::CreationJobs() const
 {
     if (!m_jobs)
-        const_cast<CreateViewController*>(this)->m_jobs = GetCreationJobs();
+        m_jobs = std::make_shared<CreationJobBuilder>();
     return *m_jobs;
 }
 
@@ -168,7 +170,7 @@ void CreateViewController::SetModelFlyout(CreateModelFlyout* flyout)
         flyout->setParent(getView(), flyout->windowFlags());
 }
 
-void CreateViewController::SetCreationJobs(std::shared_ptr<ICreationJobs> jobs)
+void CreateViewController::SetCreationJobs(std::shared_ptr<CreationJobBuilder> jobs)
 {
     m_jobs = std::move(jobs);
 }

@@ -26,7 +26,7 @@ class AState;
 class CreateModelFlyout;
 class CreateView;
 class MainState;
-class ICreationJobs;
+class CreationJobBuilder;
 
 // The creation page: hosts the workflow's state machine (its one state is the
 // main workflow state), the page's commands and the file types it accepts.
@@ -48,8 +48,8 @@ public:
 
     virtual void CancelProject();
     virtual void DoRestartStateMachine();
-    // A photo-to-mesh task for a scene of photos to upload that carries
-    // creation parameters, from the page's jobs; null otherwise, with the reason.
+    // The mesh task of a scene of photos to upload that carries creation
+    // parameters, from the page's job builder; null otherwise, with the reason.
     virtual QSharedPointer<Kvl::Services::MeshCreationTask> CreateMeshTask(std::shared_ptr<Kvl::Data::ISceneData> scene,
                                                                            QString& error);
     virtual const QStringList& GetSupportedFileFormats() const;
@@ -70,9 +70,10 @@ public:
     CreateModelFlyout* GetModelFlyout();
     // Makes the flyout the page's (the view owns it); the one it had goes.
     void SetModelFlyout(CreateModelFlyout* flyout);
-    // The jobs this page submits through; the process's by default.
-    ICreationJobs& CreationJobs() const;
-    void SetCreationJobs(std::shared_ptr<ICreationJobs> jobs);
+    // Where this page's jobs are built, and the task manager they run on;
+    // the program's own services by default.
+    CreationJobBuilder& CreationJobs() const;
+    void SetCreationJobs(std::shared_ptr<CreationJobBuilder> jobs);
 
     void viewDidLoad() override;
     bool viewWillClose() override;
@@ -104,7 +105,7 @@ private:
     QStringList m_supportedFileFormats;
     QStringList m_supportedFileLoaders;
     bool m_validationRunning = false;
-    std::shared_ptr<ICreationJobs> m_jobs;
+    mutable std::shared_ptr<CreationJobBuilder> m_jobs;
     QPointer<CreateModelFlyout> m_modelFlyout;
     QFutureWatcher<void> m_restoreWatcher;
 };

@@ -5,7 +5,7 @@
 #include "CreateMessages.h"
 #include "CreateView.h"
 #include "CreateViewController.h"
-#include "CreationJobs.h"
+#include "CreationJobBuilder.h"
 #include "LocalCreation.h"
 #include "PhotoItemPainter.h"
 #include "PhotoLimitCommand.h"

@@ -4,7 +4,6 @@
 #include "DashboardAccountPanel.h"
 #include "DashboardListModel.h"
 #include "DashboardLocalThumbnailLoader.h"
-#include "DashboardMeshDownload.h"
 #include "DashboardNubeoListModel.h"
 #include "DashboardSignInWidget.h"
 #include "DashboardThumbnailBase.h"
@@ -16,13 +15,15 @@
 #include "DashboardWidget.h"
 #include "VersionUpdateNotification.h"
 #include "tasks/DashboardNubeoTaskManager.h"
+#include "tasks/DashboardTaskDownloader.h"
 
 #include <Mavix/Core/Kernel.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/CloudPhotoSceneService.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
 #include <app_service/service/IConfigManager.h>
+#include <app_service/service/IPhotoSceneService.h>
+#include <app_service/service/MeshJobBuilder.h>
 #include <common_res/String.h>
 #include <ui_base/dialog/TaskDialog.h>
 
@@ -169,8 +170,10 @@ void DashboardMainState::SetUpRemoteList()
     m_remoteModel->SetTaskManager(&application.GetTaskManager(), true);
     m_remoteModel->SetCloudSession(&Session());
     // A deleted project's job goes from the reconstruction service too.
-    m_remoteModel->SetPhotoSceneService(std::make_shared<Kvl::Services::CloudPhotoSceneService>());
-    m_remoteModel->SetDownloadFactory(&DashboardMeshDownload::Create);
+    m_remoteModel->SetPhotoSceneService(DashboardNubeoTaskManager::GetInstance()->JobBuilder().NewPhotoSceneService());
+    m_remoteModel->SetDownloadFactory([](QWidget* view, std::shared_ptr<Kvl::Data::ISceneData> scene) {
+        return std::make_unique<DashboardTaskDownloader>(view, std::move(scene));
+    });
     ShowThumbnails(list, m_remoteModel);
     list->viewport()->installEventFilter(this);
 

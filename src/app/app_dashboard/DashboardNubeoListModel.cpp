@@ -1,9 +1,9 @@
 #include "DashboardNubeoListModel.h"
 
-#include "ADashboardMeshDownload.h"
-#include "DashboardNubeoJobWatcher.h"
 #include "DashboardNubeoThumbnail.h"
 #include "DashboardUtil.h"
+#include "tasks/DashboardMeshCreationTaskWatcher.h"
+#include "tasks/DashboardTaskDownloader.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <app_service/service/ApplicationService.h>
@@ -651,19 +651,20 @@ bool DashboardNubeoListModel::CreateMeshTaskWatcher(TaskPtr task, bool addToUnsa
 {
     if (!thumbnail)
         return false;
-    auto watcher = std::make_shared<DashboardNubeoJobWatcher>();
+    auto watcher = std::make_shared<DashboardMeshCreationTaskWatcher>(nullptr, task->GetSceneData());
     if (!watcher->StartWatching(task))
         return false;
     if (addToUnsafeList) {
         QWriteLocker locker(&m_lock);
-        const bool listed = std::any_of(
-            m_unsafeWatchers.begin(), m_unsafeWatchers.end(),
-            [&watcher](const std::weak_ptr<DashboardNubeoJobWatcher>& entry) { return entry.lock() == watcher; });
+        const bool listed = std::any_of(m_unsafeWatchers.begin(), m_unsafeWatchers.end(),
+                                        [&watcher](const std::weak_ptr<DashboardMeshCreationTaskWatcher>& entry) {
+                                            return entry.lock() == watcher;
+                                        });
         if (!listed)
             m_unsafeWatchers.append(watcher);
     }
     if (DashboardUtil::GetTaskStatus(task) == ENubeoTaskStatus_Uploading)
-        connect(watcher.get(), &DashboardNubeoJobWatcher::UploadComplete, this,
+        connect(watcher.get(), &DashboardMeshCreationTaskWatcher::UploadComplete, this,
                 &DashboardNubeoListModel::OnUploadTaskComplete);
     if (const auto previous = m_meshTaskWatchers.value(thumbnail.data()).follower)
         ConnectMeshTaskWatcherSignalSlots(previous.get(), false);
@@ -672,18 +673,18 @@ bool DashboardNubeoListModel::CreateMeshTaskWatcher(TaskPtr task, bool addToUnsa
     return true;
 }
 
-void DashboardNubeoListModel::ConnectMeshTaskWatcherSignalSlots(DashboardNubeoJobWatcher* watcher, bool connect)
+void DashboardNubeoListModel::ConnectMeshTaskWatcherSignalSlots(DashboardMeshCreationTaskWatcher* watcher, bool connect)
 {
     if (watcher == nullptr)
         return;
     if (connect) {
-        QObject::connect(watcher, &DashboardNubeoJobWatcher::ProgressValueChanged, this,
+        QObject::connect(watcher, &DashboardInProgressTaskWatcher::ProgressValueChanged, this,
                          &DashboardNubeoListModel::OnMeshTaskProgressValueChanged, Qt::QueuedConnection);
-        QObject::connect(watcher, &DashboardNubeoJobWatcher::FileUploaded, this,
+        QObject::connect(watcher, &DashboardMeshCreationTaskWatcher::FileUploaded, this,
                          &DashboardNubeoListModel::OnMeshFileUploaded, Qt::QueuedConnection);
-        QObject::connect(watcher, &DashboardNubeoJobWatcher::Stopped, this,
+        QObject::connect(watcher, &DashboardInProgressTaskWatcher::Stopped, this,
                          &DashboardNubeoListModel::OnMeshTaskWatcherStopped, Qt::QueuedConnection);
-        QObject::connect(watcher, &DashboardNubeoJobWatcher::NewTaskStarted, this,
+        QObject::connect(watcher, &DashboardMeshCreationTaskWatcher::NewTaskStarted, this,
                          &DashboardNubeoListModel::OnNewMeshTaskStarted, Qt::QueuedConnection);
     } else {
         QObject::disconnect(watcher, nullptr, this, nullptr);
@@ -696,7 +697,7 @@ bool DashboardNubeoListModel::MeshTaskWatcherMapEntryExists(const TaskPtr& task)
         return false;
     const QSharedPointer<Kvl::Services::SequentialTaskGroup> group = task->GetGroup().toStrongRef();
     for (auto entry = m_meshTaskWatchers.begin(); entry != m_meshTaskWatchers.end(); ++entry) {
-        DashboardNubeoJobWatcher* watcher = entry->follower.get();
+        DashboardMeshCreationTaskWatcher* watcher = entry->follower.get();
         // The same task reported twice keeps its one watcher.
         if (watcher->IsWatching(task.data()))
             return true;
@@ -716,7 +717,7 @@ bool DashboardNubeoListModel::MeshTaskWatcherMapEntryExists(const TaskPtr& task)
 
 void DashboardNubeoListModel::OnMeshTaskProgressValueChanged()
 {
-    auto* watcher = qobject_cast<DashboardNubeoJobWatcher*>(sender());
+    auto* watcher = qobject_cast<DashboardMeshCreationTaskWatcher*>(sender());
     if (watcher == nullptr)
         return;
     for (auto entry = m_meshTaskWatchers.begin(); entry != m_meshTaskWatchers.end(); ++entry) {
@@ -739,7 +740,7 @@ void DashboardNubeoListModel::OnMeshTaskProgressValueChanged()
 
 void DashboardNubeoListModel::OnMeshFileUploaded(const QString& path)
 {
-    auto* watcher = qobject_cast<DashboardNubeoJobWatcher*>(sender());
+    auto* watcher = qobject_cast<DashboardMeshCreationTaskWatcher*>(sender());
     if (watcher == nullptr || m_sceneCache == nullptr)
         return;
     for (const auto& entry : qAsConst(m_meshTaskWatchers)) {
@@ -769,23 +770,23 @@ void DashboardNubeoListModel::OnNewMeshTaskStarted(TaskPtr task)
 
 void DashboardNubeoListModel::OnUploadTaskComplete()
 {
-    auto* watcher = qobject_cast<DashboardNubeoJobWatcher*>(sender());
+    auto* watcher = qobject_cast<DashboardMeshCreationTaskWatcher*>(sender());
     if (watcher == nullptr)
         return;
     (void)RemoveTaskFromUnsafeList(watcher);
     emit UploadComplete();
 }
 
-void DashboardNubeoListModel::OnMeshTaskWatcherStopped(DashboardNubeoJobWatcher* watcher, bool canceled)
+void DashboardNubeoListModel::OnMeshTaskWatcherStopped(DashboardInProgressTaskWatcher* watcher, bool canceled)
 {
     if (watcher == nullptr)
         return;
     for (auto entry = m_meshTaskWatchers.begin(); entry != m_meshTaskWatchers.end(); ++entry) {
         if (entry->follower.get() != watcher)
             continue;
-        const std::shared_ptr<DashboardNubeoJobWatcher> keep = entry->follower;
+        const std::shared_ptr<DashboardMeshCreationTaskWatcher> keep = entry->follower;
         if (DashboardNubeoThumbnail* row = ToPointer(entry->thumbnail)) {
-            (void)RemoveTaskFromUnsafeList(watcher);
+            (void)RemoveTaskFromUnsafeList(keep.get());
             if (!canceled) {
                 row->SetStatus(static_cast<ENubeoTaskStatus>(watcher->Status()));
                 row->SetProgress(watcher->ProgressValue());
@@ -793,13 +794,13 @@ void DashboardNubeoListModel::OnMeshTaskWatcherStopped(DashboardNubeoJobWatcher*
             }
         }
         emit layoutChanged();
-        ConnectMeshTaskWatcherSignalSlots(watcher, false);
+        ConnectMeshTaskWatcherSignalSlots(keep.get(), false);
         m_meshTaskWatchers.erase(entry);
         return;
     }
 }
 
-bool DashboardNubeoListModel::RemoveTaskFromUnsafeList(DashboardNubeoJobWatcher* watcher)
+bool DashboardNubeoListModel::RemoveTaskFromUnsafeList(DashboardMeshCreationTaskWatcher* watcher)
 {
     if (watcher == nullptr)
         return false;
@@ -808,13 +809,13 @@ bool DashboardNubeoListModel::RemoveTaskFromUnsafeList(DashboardNubeoJobWatcher*
         return true;
     const SceneDataPtr scene = watcher->SceneData();
     const int before = m_unsafeWatchers.size();
-    m_unsafeWatchers.erase(std::remove_if(m_unsafeWatchers.begin(), m_unsafeWatchers.end(),
-                                          [&scene, watcher](const std::weak_ptr<DashboardNubeoJobWatcher>& entry) {
-                                              const auto listed = entry.lock();
-                                              return !listed || listed.get() == watcher
-                                                     || (scene && listed->SceneData() == scene);
-                                          }),
-                           m_unsafeWatchers.end());
+    m_unsafeWatchers.erase(
+        std::remove_if(m_unsafeWatchers.begin(), m_unsafeWatchers.end(),
+                       [&scene, watcher](const std::weak_ptr<DashboardMeshCreationTaskWatcher>& entry) {
+                           const auto listed = entry.lock();
+                           return !listed || listed.get() == watcher || (scene && listed->SceneData() == scene);
+                       }),
+        m_unsafeWatchers.end());
     return m_unsafeWatchers.size() != before;
 }
 
@@ -822,7 +823,7 @@ bool DashboardNubeoListModel::IsSafeToCloseApp()
 {
     QReadLocker locker(&m_lock);
     return std::none_of(m_unsafeWatchers.begin(), m_unsafeWatchers.end(),
-                        [](const std::weak_ptr<DashboardNubeoJobWatcher>& entry) { return !entry.expired(); });
+                        [](const std::weak_ptr<DashboardMeshCreationTaskWatcher>& entry) { return !entry.expired(); });
 }
 
 void DashboardNubeoListModel::SyncAllNonProcessTasks()
@@ -971,25 +972,27 @@ void DashboardNubeoListModel::OnDownloadTask(const ThumbnailPtr& thumbnail)
         Fail(tr("Downloading is not available in this program."));
         return;
     }
-    std::shared_ptr<ADashboardMeshDownload> download = m_downloadFactory(View(), row->GetSceneData());
+    std::shared_ptr<DashboardTaskDownloader> download = m_downloadFactory(View(), row->GetSceneData());
     if (!download || !download->Start())
         return;
     if (const auto previous = m_downloads.value(thumbnail.data()).follower)
         previous->disconnect(this);
     m_downloads.insert(thumbnail.data(), {thumbnail, download});
-    connect(download.get(), &ADashboardMeshDownload::ProgressValueChanged, this,
+    connect(download.get(), &DashboardInProgressTaskWatcher::ProgressValueChanged, this,
             &DashboardNubeoListModel::OnDownloadTaskProgressValueChanged);
-    connect(download.get(), &ADashboardMeshDownload::Stopped, this, &DashboardNubeoListModel::OnDownloaderStopped);
+    connect(download.get(), &DashboardInProgressTaskWatcher::Stopped, this,
+            &DashboardNubeoListModel::OnDownloaderStopped);
     row->SetStatus(ENubeoTaskStatus_Downloading);
     row->SetProgress(0);
     row->UpdateStatus();
     emit layoutChanged();
-    download->StartDownload();
+    // A declined or failed start has told the list through Stopped already.
+    (void)download->StartDownload();
 }
 
 void DashboardNubeoListModel::OnDownloadTaskProgressValueChanged()
 {
-    auto* download = qobject_cast<ADashboardMeshDownload*>(sender());
+    auto* download = qobject_cast<DashboardTaskDownloader*>(sender());
     if (download == nullptr)
         return;
     for (const auto& entry : qAsConst(m_downloads)) {
@@ -1003,21 +1006,21 @@ void DashboardNubeoListModel::OnDownloadTaskProgressValueChanged()
     }
 }
 
-void DashboardNubeoListModel::OnDownloaderStopped(ADashboardMeshDownload* download, bool canceled)
+void DashboardNubeoListModel::OnDownloaderStopped(DashboardInProgressTaskWatcher* download, bool canceled)
 {
     if (download == nullptr)
         return;
     for (auto entry = m_downloads.begin(); entry != m_downloads.end(); ++entry) {
         if (entry->follower.get() != download)
             continue;
-        const std::shared_ptr<ADashboardMeshDownload> keep = entry->follower;
+        const std::shared_ptr<DashboardTaskDownloader> keep = entry->follower;
         DashboardNubeoThumbnail* row = ToPointer(entry->thumbnail);
         if (row != nullptr) {
             row->SetStatus(ENubeoTaskStatus_Finished);
             row->SetProgress(100);
         }
         if (!canceled)
-            emit DownloadComplete(download->OutputFilePath());
+            emit DownloadComplete(keep->OutputFilePath());
         if (row != nullptr && !canceled)
             row->ClearNew();
         emit layoutChanged();

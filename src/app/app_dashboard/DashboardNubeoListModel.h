@@ -29,8 +29,9 @@ struct SceneCacheItem;
 
 namespace Kvl::AppDashboard {
 
-class ADashboardMeshDownload;
-class DashboardNubeoJobWatcher;
+class DashboardTaskDownloader;
+class DashboardInProgressTaskWatcher;
+class DashboardMeshCreationTaskWatcher;
 class DashboardNubeoThumbnail;
 
 // The cloud projects of the signed-in user: one DashboardNubeoThumbnail per
@@ -47,7 +48,7 @@ public:
     using SceneDataPtr = std::shared_ptr<Kvl::Data::ISceneData>;
     using TaskPtr = QSharedPointer<Kvl::Services::ITask>;
     using ThumbnailPtr = QSharedPointer<DashboardThumbnailBase>;
-    using DownloadFactory = std::function<std::unique_ptr<ADashboardMeshDownload>(QWidget* view, SceneDataPtr scene)>;
+    using DownloadFactory = std::function<std::unique_ptr<DashboardTaskDownloader>(QWidget* view, SceneDataPtr scene)>;
 
     // GUI time spent on adding cached rows per turn of the event loop.
     static constexpr int CACHED_ROWS_MS_PER_TURN = 4;
@@ -108,10 +109,10 @@ public slots:
 
 private slots:
     void OnDownloadTaskProgressValueChanged();
-    void OnDownloaderStopped(Kvl::AppDashboard::ADashboardMeshDownload* download, bool canceled);
+    void OnDownloaderStopped(Kvl::AppDashboard::DashboardInProgressTaskWatcher* download, bool canceled);
     void OnMeshTaskProgressValueChanged();
     void OnMeshFileUploaded(const QString& path);
-    void OnMeshTaskWatcherStopped(Kvl::AppDashboard::DashboardNubeoJobWatcher* watcher, bool canceled);
+    void OnMeshTaskWatcherStopped(Kvl::AppDashboard::DashboardInProgressTaskWatcher* watcher, bool canceled);
     void OnUploadTaskComplete();
     void OnNewMeshTaskStarted(QSharedPointer<Kvl::Services::ITask> task);
 
@@ -138,8 +139,8 @@ private:
     void ConnectThumbnailSignalSlots(const ThumbnailPtr& thumbnail, bool connect);
     bool CreateMeshTaskWatcher(TaskPtr task, bool addToUnsafeList, const ThumbnailPtr& thumbnail);
     bool MeshTaskWatcherMapEntryExists(const TaskPtr& task);
-    void ConnectMeshTaskWatcherSignalSlots(DashboardNubeoJobWatcher* watcher, bool connect);
-    bool RemoveTaskFromUnsafeList(DashboardNubeoJobWatcher* watcher);
+    void ConnectMeshTaskWatcherSignalSlots(DashboardMeshCreationTaskWatcher* watcher, bool connect);
+    bool RemoveTaskFromUnsafeList(DashboardMeshCreationTaskWatcher* watcher);
     void OnPauseResumeTask(const ThumbnailPtr& thumbnail, bool pause);
     void OnCancelTask(const ThumbnailPtr& thumbnail);
     bool PromptCancelMessage();
@@ -165,13 +166,13 @@ private:
         ThumbnailPtr thumbnail;
         std::shared_ptr<Follower> follower;
     };
-    QMap<const DashboardThumbnailBase*, SFollowed<ADashboardMeshDownload>> m_downloads;
-    QMap<const DashboardThumbnailBase*, SFollowed<DashboardNubeoJobWatcher>> m_meshTaskWatchers;
+    QMap<const DashboardThumbnailBase*, SFollowed<DashboardTaskDownloader>> m_downloads;
+    QMap<const DashboardThumbnailBase*, SFollowed<DashboardMeshCreationTaskWatcher>> m_meshTaskWatchers;
     ESortModel m_sortKey = ESortModel_DateTime;
     bool m_ascending = false;
     bool m_useMasterList = true;
     ETaskType m_taskType;
-    QList<std::weak_ptr<DashboardNubeoJobWatcher>> m_unsafeWatchers;
+    QList<std::weak_ptr<DashboardMeshCreationTaskWatcher>> m_unsafeWatchers;
     QReadWriteLock m_lock;
 
     Kvl::Services::SceneCache* m_sceneCache = nullptr;

@@ -7,7 +7,7 @@
 #include <app_create/CreateMeshCommand.h>
 #include <app_create/CreateProjectPanel.h>
 #include <app_create/CreateView.h>
-#include <app_create/CreationJobs.h>
+#include <app_create/CreationJobBuilder.h>
 #include <app_create/LocalCreateModelFlyout.h>
 #include <app_create/LocalCreateViewController.h>
 #include <app_create/LocalCreation.h>
@@ -21,10 +21,12 @@
 #include <app_create/ValidatePhotosCommand.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/ICloudFileSink.h>
+#include <app_service/service/IPhotoSceneService.h>
 #include <app_service/service/ISceneData.h>
 #include <app_service/service/ITaskManager.h>
 #include <app_service/service/IUploadFileList.h>
 #include <app_service/service/PhotoToMeshTask.h>
+#include <app_service/service/SceneCacheJournal.h>
 #include <app_service/service/TaskManager.h>
 #include <app_service/service/UploadTask.h>
 #include <common_util/ConfigKeys.h>
@@ -92,48 +94,45 @@ public:
     QMap<QString, QString> uploaded; // name -> folder id
 };
 
-class TestJobs : public ICreationJobs {
+// The fakes the page's job builder is given as its services, and what the
+// builder asked of them.
+class TestJobs {
 public:
-    QSharedPointer<Kvl::Services::UploadTask> NewUploadTask(std::shared_ptr<Kvl::Data::ISceneData> scene,
-                                                            QString&) override
+    // The builder over these services; without the manager when it is not offered.
+    std::shared_ptr<CreationJobBuilder> Builder(bool withManager = true)
     {
-        Record(scene);
-        auto task = QSharedPointer<Kvl::Services::UploadTask>::create(sink);
-        task->SetPauseFunction([](int) { return true; });
-        uploadScenes.append(scene);
-        return task;
-    }
-    QSharedPointer<MeshCreationTask> NewPhotoToMeshTask(std::shared_ptr<Kvl::Data::ISceneData> scene, QString&) override
-    {
-        Record(scene);
-        ++meshTasks;
-        auto task = QSharedPointer<Kvl::Services::PhotoToMeshTask>::create(cloud, cloud);
-        task->SetPauseFunction([](int) { return true; });
-        return task;
-    }
-    Kvl::Services::ITaskManager* TaskManager(QString& error) override
-    {
-        if (!managerOffered) {
-            error = QStringLiteral("The task manager is away.");
-            return nullptr;
-        }
-        return &manager;
+        Kvl::Services::MeshJobServices services;
+        services.uploadStorage = [this]() { return std::shared_ptr<Kvl::Services::ICloudFileSink>(sink); };
+        services.meshStorage = [this]() { return std::shared_ptr<Kvl::Services::ICloudFileStore>(cloud); };
+        services.photoScenes = [this]() {
+            ++meshTasks;
+            return std::shared_ptr<Kvl::Services::IPhotoSceneService>(cloud);
+        };
+        // No journal is kept; what it would keep is recorded.
+        services.journal = [this](const std::shared_ptr<Kvl::Data::ISceneData>& scene) {
+            Record(scene);
+            return std::shared_ptr<Kvl::Services::SceneCacheJournal>();
+        };
+        services.pause = [](int) { return true; };
+        services.taskManager = withManager ? &manager : nullptr;
+        return std::make_shared<CreationJobBuilder>(std::move(services));
     }
 
     // What a job's record keeps is made with the job's first task.
     void Record(const std::shared_ptr<Kvl::Data::ISceneData>& scene)
     {
-        if (!recorded && scene && scene->GetCreationParams())
+        jobScenes.append(scene);
+        if (!recorded && scene->GetCreationParams())
             recorded = *scene->GetCreationParams();
     }
 
     std::optional<MeshCreationTask::CreationParameters> recorded;
-    QList<std::shared_ptr<Kvl::Data::ISceneData>> uploadScenes;
+    // The scenes of the jobs built.
+    QList<std::shared_ptr<Kvl::Data::ISceneData>> jobScenes;
     int meshTasks = 0;
     std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
     std::shared_ptr<Kvl::Tests::FakeCloud> cloud = std::make_shared<Kvl::Tests::FakeCloud>();
     Kvl::Services::TaskManager manager;
-    bool managerOffered = true;
 };
 
 // A run that never works; the test announces its end.
@@ -187,7 +186,7 @@ protected:
     {
         controller = cloud ? static_cast<CreateViewController*>(new CloudCreateViewController())
                            : new LocalCreateViewController();
-        controller->SetCreationJobs(jobs);
+        controller->SetCreationJobs(jobs->Builder());
         QString error;
         ASSERT_TRUE(OpenCreatePage(*controller, view, cloud, error)) << error.toStdString();
     }
@@ -406,12 +405,12 @@ TEST_F(CreateWorkflowTest, AFailedSubmissionLeavesTheProjectAsItWas)
     OpenPage(true);
     ASSERT_TRUE(state()->AddLocalPhotos(photos));
     ASSERT_TRUE(WaitFor([this]() { return state()->Step() == EWorkflowStep::eReady; }));
-    jobs->managerOffered = false;
+    controller->SetCreationJobs(jobs->Builder(false));
     QSignalSpy cancelled(controller->GetCreateView(), &CreateView::ProjectCancelled);
 
     EXPECT_FALSE(state()->CreateModel(MeshCreationTask::CreationParameters::EMeshQuality_Draft, false, false));
     ASSERT_EQ(recorder.messages.size(), 1);
-    EXPECT_EQ(recorder.messages.first().text, QStringLiteral("The task manager is away."));
+    EXPECT_EQ(recorder.messages.first().text, QStringLiteral("The task manager is not available."));
     EXPECT_EQ(state()->Step(), EWorkflowStep::eReady);
     EXPECT_FALSE(state()->IsCompleted());
     EXPECT_EQ(state()->Photos().size(), 4);
@@ -419,7 +418,7 @@ TEST_F(CreateWorkflowTest, AFailedSubmissionLeavesTheProjectAsItWas)
 
     // Too few photos are refused the same way.
     state()->SetPhotoSelected(photos.first(), false);
-    jobs->managerOffered = true;
+    controller->SetCreationJobs(jobs->Builder());
     EXPECT_FALSE(state()->CreateModel(MeshCreationTask::CreationParameters::EMeshQuality_Draft, false, false));
     EXPECT_EQ(recorder.messages.last().title, QStringLiteral("Can not proceed!"));
     state()->SetPhotoSelected(photos.first(), true);
@@ -911,8 +910,8 @@ TEST_F(CreateWorkflowTest, AnUploadWithoutAModelSendsTheTickedPhotosMarkedAsNoPa
     ASSERT_TRUE(state()->UploadPhotos());
     EXPECT_FALSE(state()->IsCompleted()) << "no model was ordered";
     EXPECT_EQ(jobs->meshTasks, 0);
-    ASSERT_EQ(jobs->uploadScenes.size(), 1);
-    const auto* sent = dynamic_cast<const Kvl::Data::IUploadFileList*>(jobs->uploadScenes.first().get());
+    ASSERT_EQ(jobs->jobScenes.size(), 1);
+    const auto* sent = dynamic_cast<const Kvl::Data::IUploadFileList*>(jobs->jobScenes.first().get());
     ASSERT_NE(sent, nullptr);
     QStringList names;
     for (const Kvl::Data::UploadFile& photo : sent->GetUploadFiles()) {

@@ -1,11 +1,11 @@
 #include "FakeTasks.h"
 #include "ListsTestSupport.h"
 
-#include <app_dashboard/ADashboardMeshDownload.h>
 #include <app_dashboard/DashboardNubeoListModel.h>
 #include <app_dashboard/DashboardNubeoThumbnail.h>
 #include <app_dashboard/DashboardThumbnailDelegate.h>
 #include <app_dashboard/DashboardUtil.h>
+#include <app_dashboard/tasks/DashboardTaskDownloader.h>
 #include <app_service/service/SceneCache.h>
 #include <app_service/service/SceneCacheItem.h>
 #include <app_service/service/SequentialTaskGroup.h>
@@ -31,10 +31,15 @@ void Pump(int ms = 50)
 }
 
 // A download the test finishes by hand.
-class ScriptedDownload : public ADashboardMeshDownload {
+class ScriptedDownload : public DashboardTaskDownloader {
 public:
+    ScriptedDownload() : DashboardTaskDownloader(nullptr, {}) {}
     bool Start() override { return !std::exchange(started, true); }
-    void StartDownload() override { ++asked; }
+    bool StartDownload() override
+    {
+        ++asked;
+        return true;
+    }
     int ProgressValue() const override { return progress; }
     QString OutputFilePath() const override { return output; }
     void Move(int value)
@@ -325,7 +330,7 @@ TEST_F(DashboardNubeoListModelTest, DownloadShowsItsProgressAndEndsReady)
     model->SetDownloadFactory([&download](QWidget*, std::shared_ptr<Kvl::Data::ISceneData>) {
         auto made = std::make_unique<ScriptedDownload>();
         download = made.get();
-        return std::unique_ptr<ADashboardMeshDownload>(std::move(made));
+        return std::unique_ptr<DashboardTaskDownloader>(std::move(made));
     });
     QSignalSpy complete(model.get(), &DashboardNubeoListModel::DownloadComplete);
     model->OnThumbnailTaskAction(model->index(0), ENubeoTaskAction_Download);

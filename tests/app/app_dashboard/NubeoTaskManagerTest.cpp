@@ -20,6 +20,8 @@
 #include <app_service/service/ISceneData.h>
 #include <app_service/service/ITaskManager.h>
 #include <app_service/service/MeshCreationTask.h>
+#include <app_service/service/MeshJobBuilder.h>
+#include <app_service/service/MeshJobState.h>
 #include <app_service/service/SceneCache.h>
 #include <app_service/service/SceneCacheJournal.h>
 #include <app_service/service/SequentialTaskGroup.h>
@@ -376,8 +378,9 @@ TEST_F(NubeoTaskManagerTest, AWatcherFollowsAJobFromItsUploadToItsMesh)
     scene->AttachCreationParams(parameters);
 
     DashboardNubeoTaskManager* manager = DashboardNubeoTaskManager::GetInstance();
-    const QSharedPointer<Kvl::Services::UploadTask> upload = manager->CreateUploadTask(scene);
-    const QSharedPointer<ITask> mesh = manager->CreateMeshTask(scene);
+    const QSharedPointer<Kvl::Services::UploadTask> upload = manager->JobBuilder().NewRestoredUpload(scene);
+    QString error;
+    const QSharedPointer<ITask> mesh = manager->JobBuilder().NewMeshTask(scene, error);
     ASSERT_TRUE(upload && mesh);
     auto group = QSharedPointer<Kvl::Services::SequentialTaskGroup>::create();
     group->AddTask(upload);
@@ -410,6 +413,43 @@ TEST_F(NubeoTaskManagerTest, AWatcherFollowsAJobFromItsUploadToItsMesh)
     QCoreApplication::processEvents();
     EXPECT_EQ(watcher.ProgressValue(), 100);
     EXPECT_FALSE(scene->GetCreationParams()->meshFileId.isEmpty());
+}
+
+// Photos sent without a model: the upload is the whole job, and its end
+// stops the watcher as done; the job's written state says so too.
+TEST_F(NubeoTaskManagerTest, AnUploadNoMeshTaskFollowsEndsTheWatchedJobAsDone)
+{
+    auto scene = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
+    scene->SetTaskIndependentId(QUuid::createUuid().toString());
+    for (int i = 0; i < 3; ++i) {
+        QFile file(m_files.filePath(QStringLiteral("alone%1.jpg").arg(i)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("photo") > 0);
+        scene->AddUploadFile(file.fileName(), QString(), false, true);
+    }
+    auto parameters = QSharedPointer<MeshCreationTask::CreationParameters>::create();
+    parameters->name = QStringLiteral("Sent alone");
+    scene->AttachCreationParams(parameters);
+
+    Kvl::Services::MeshJobBuilder builder;
+    const QSharedPointer<Kvl::Services::UploadTask> upload = builder.NewRestoredUpload(scene);
+    ASSERT_TRUE(upload);
+    auto group = QSharedPointer<Kvl::Services::SequentialTaskGroup>::create();
+    group->AddTask(upload);
+    DashboardMeshCreationTaskWatcher watcher(nullptr, scene);
+    QSignalSpy uploadDone(&watcher, &DashboardMeshCreationTaskWatcher::UploadComplete);
+    QSignalSpy stopped(&watcher, &DashboardInProgressTaskWatcher::Stopped);
+    ApplicationService::GetInstance().GetTaskManager().RunTaskGroup(group);
+    ASSERT_TRUE(watcher.StartWatching(upload));
+    EXPECT_TRUE(watcher.IsWatching(upload.data()));
+    ASSERT_TRUE(WaitFor([&] { return stopped.count() > 0; }, 60000));
+
+    EXPECT_EQ(uploadDone.count(), 1);
+    EXPECT_FALSE(stopped.first().at(1).toBool());
+    EXPECT_EQ(watcher.Status(), DashboardInProgressTaskWatcher::EStatus_Completed)
+        << upload->ProgressText().toStdString();
+    EXPECT_EQ(watcher.ProgressValue(), 100);
+    ASSERT_TRUE(upload->JobState());
+    EXPECT_EQ(upload->JobState()->State(), Kvl::Services::MeshJobState::EState::eDone);
 }
 
 TEST_F(NubeoTaskManagerTest, AFinishedMeshIsDownloadedToTheChosenFileOrUnpackedBesideItsNamesakes)

@@ -36,7 +36,8 @@ public:
     virtual int Status() const;
     // Progress back to 0; running work is cancelled.
     virtual void Reset();
-    int ProgressValue() const;
+    // 0 to 100.
+    virtual int ProgressValue() const;
     std::shared_ptr<Kvl::Data::ISceneData> SceneData() const;
 
 signals:

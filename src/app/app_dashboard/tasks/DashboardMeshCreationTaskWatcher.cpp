@@ -6,6 +6,8 @@
 #include <app_service/service/SequentialTaskGroup.h>
 #include <app_service/service/UploadTask.h>
 
+#include <algorithm>
+
 namespace Kvl::AppDashboard {
 
 DashboardMeshCreationTaskWatcher::DashboardMeshCreationTaskWatcher(QWidget* dialogParent,
@@ -35,7 +37,6 @@ bool DashboardMeshCreationTaskWatcher::StartWatching(QSharedPointer<Kvl::Service
         return false;
     if (const std::shared_ptr<Kvl::Data::ISceneData> taskScene = task->GetSceneData())
         scene = taskScene;
-    progress = futureWatcher.progressValue();
     const QSharedPointer<Kvl::Services::SequentialTaskGroup> group = task->GetGroup().toStrongRef();
     taskGroup = group ? group.toWeakRef() : QWeakPointer<Kvl::Services::SequentialTaskGroup>();
     return true;
@@ -55,6 +56,9 @@ bool DashboardMeshCreationTaskWatcher::SetTask(QSharedPointer<Kvl::Services::ITa
         uploadRelay = connect(upload.data(), &Kvl::Services::UploadTask::FileUploaded, this,
                               &DashboardMeshCreationTaskWatcher::FileUploaded);
     task = next;
+    const QSharedPointer<Kvl::Services::SequentialTaskGroup> group = task->GetGroup().toStrongRef();
+    nextFollows = group && group->Count() > 1;
+    progress = std::clamp(task->ProgressValue(), 0, 100);
     futureWatcher.setFuture(task->GetFuture());
     emit NewTaskStarted(task);
     return true;
@@ -79,6 +83,11 @@ QSharedPointer<Kvl::Services::ITask> DashboardMeshCreationTaskWatcher::Task() co
     return task;
 }
 
+bool DashboardMeshCreationTaskWatcher::IsWatching(const Kvl::Services::ITask* candidate) const
+{
+    return candidate != nullptr && task.data() == candidate;
+}
+
 void DashboardMeshCreationTaskWatcher::OnProgressUpdateCompleted()
 {
     if (futureWatcher.isCanceled() || Status() == EStatus_Canceled)
@@ -89,11 +98,14 @@ void DashboardMeshCreationTaskWatcher::OnProgressUpdateCompleted()
         return;
     }
     if (task && qSharedPointerDynamicCast<Kvl::Services::UploadTask>(task)) {
-        // The job goes on with its mesh task.
         AnnounceUploadComplete();
-        return;
+        // The job goes on with its mesh task.
+        if (nextFollows)
+            return;
     }
-    DashboardInProgressTaskWatcher::OnProgressUpdateCompleted();
+    progress = 100;
+    SetStatus(EStatus_Completed);
+    emit Stopped(this, false);
 }
 
 } // namespace Kvl::AppDashboard

@@ -13,10 +13,12 @@ class SequentialTaskGroup;
 
 namespace Kvl::AppDashboard {
 
-// Follows a cloud job from its upload task to its mesh task: the end of the
-// upload is announced (UploadComplete) and the job goes on being watched
-// once its owner switches the watcher to the mesh task (SetTask); the end of
-// the mesh task stops the watcher, as failed when the task failed.
+// Follows a cloud job of the project list from its upload task to its mesh
+// task: the upload's files are relayed (FileUploaded), the end of the upload
+// is announced (UploadComplete) and the job goes on being watched once its
+// owner switches the watcher to the mesh task (SetTask); the end of the mesh
+// task, or of an upload no mesh task follows, stops the watcher, as failed
+// when the task failed. Lives on the GUI thread.
 class KVL_APP_DASHBOARD_EXPORT DashboardMeshCreationTaskWatcher : public DashboardInProgressTaskWatcher {
     Q_OBJECT
 
@@ -31,6 +33,7 @@ public:
     bool SetTask(QSharedPointer<Kvl::Services::ITask> task);
     QWeakPointer<Kvl::Services::SequentialTaskGroup> TaskGroup() const;
     QSharedPointer<Kvl::Services::ITask> Task() const;
+    bool IsWatching(const Kvl::Services::ITask* candidate) const;
     // A mesh-creation or an upload task.
     static bool IsWatchableTask(const QSharedPointer<Kvl::Services::ITask>& task);
 
@@ -48,6 +51,8 @@ private:
     QWeakPointer<Kvl::Services::SequentialTaskGroup> taskGroup;
     QSharedPointer<Kvl::Services::ITask> task;
     QMetaObject::Connection uploadRelay;
+    // Counted at the switch: the manager takes a finished task out of its group.
+    bool nextFollows = false;
     // The upload tasks whose end was announced (by address; compared only).
     QSet<const Kvl::Services::ITask*> uploadAnnounced;
 };

@@ -6,20 +6,16 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/CachedPhotoSceneData.h>
-#include <app_service/service/CloudPhotoSceneService.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
-#include <app_service/service/CloudSessionStorage.h>
 #include <app_service/service/IFileLoaderManager.h>
-#include <app_service/service/IScanSceneData.h>
+#include <app_service/service/IPhotoSceneService.h>
 #include <app_service/service/ITaskManager.h>
 #include <app_service/service/IUploadFileList.h>
 #include <app_service/service/LoaderPhotoScene.h>
 #include <app_service/service/MeshCreationTask.h>
-#include <app_service/service/PhotoToMeshTask.h>
-#include <app_service/service/ScanToMeshTask.h>
+#include <app_service/service/MeshJobBuilder.h>
 #include <app_service/service/SceneCache.h>
-#include <app_service/service/SceneCacheJournal.h>
 #include <app_service/service/SequentialTaskGroup.h>
 #include <app_service/service/UploadTask.h>
 #include <common_res/String.h>
@@ -32,7 +28,6 @@
 #include <QSet>
 #include <QThread>
 #include <QThreadPool>
-#include <QUrl>
 #include <QWriteLocker>
 
 #include <array>
@@ -88,7 +83,7 @@ DashboardNubeoTaskManager* DashboardNubeoTaskManager::GetInstance()
     return g_instance;
 }
 
-DashboardNubeoTaskManager::DashboardNubeoTaskManager()
+DashboardNubeoTaskManager::DashboardNubeoTaskManager() : jobBuilder(std::make_unique<Kvl::Services::MeshJobBuilder>())
 {
     qRegisterMetaType<std::shared_ptr<Kvl::Data::ISceneData>>("std::shared_ptr<Kvl::Data::ISceneData>");
     qRegisterMetaType<QSharedPointer<Kvl::Services::ITask>>("QSharedPointer<Kvl::Services::ITask>");
@@ -217,7 +212,8 @@ void DashboardNubeoTaskManager::TakeUpProcessingScene(ScenePtr scene)
         [this, scene] {
             if (ApplicationService::GetInstance().GetTaskManager().GetTaskBySceneId(scene->GetId()))
                 return;
-            if (const QSharedPointer<ITask> task = CreateMeshTask(scene))
+            QString error;
+            if (const QSharedPointer<ITask> task = JobBuilder().NewMeshTask(scene, error))
                 RunRestoredMeshTask(task);
         },
         Qt::QueuedConnection);
@@ -286,24 +282,9 @@ void DashboardNubeoTaskManager::SyncTasksByStatus(qint32 status, const QFutureWa
     }
 }
 
-QSharedPointer<ITask> DashboardNubeoTaskManager::CreateMeshTask(ScenePtr scene)
+Kvl::Services::MeshJobBuilder& DashboardNubeoTaskManager::JobBuilder()
 {
-    if (!scene || !scene->GetCreationParams())
-        return {};
-    auto service = std::make_shared<Kvl::Services::CloudPhotoSceneService>();
-    auto storage = std::make_shared<Kvl::Services::CloudSessionStorage>(Session());
-    const auto* uploads = dynamic_cast<const Kvl::Data::IUploadFileList*>(scene.get());
-    auto journal = std::make_shared<Kvl::Services::SceneCacheJournal>(
-        ApplicationService::GetInstance().GetSceneCache(), scene->GetTaskIndependentId(),
-        uploads ? uploads->GetUploadFiles() : QList<Kvl::Data::UploadFile>(), QImage(), *scene->GetCreationParams());
-    QSharedPointer<Kvl::Services::MeshCreationTask> task;
-    if (dynamic_cast<Kvl::Data::IScanSceneData*>(scene.get()))
-        task = QSharedPointer<Kvl::Services::ScanToMeshTask>::create(service, storage, journal);
-    else
-        // A photo job needs its photos' cloud files when new, only its scene id once processing.
-        task = QSharedPointer<Kvl::Services::PhotoToMeshTask>::create(service, storage, journal);
-    task->SetSceneData(scene);
-    return task;
+    return *jobBuilder;
 }
 
 void DashboardNubeoTaskManager::RunRestoredMeshTask(QSharedPointer<ITask> task)
@@ -391,7 +372,11 @@ void DashboardNubeoTaskManager::StartDeadProjectDeletion()
 
 void DashboardNubeoTaskManager::DeleteDeadProjects()
 {
-    Kvl::Services::CloudPhotoSceneService service;
+    const std::shared_ptr<Kvl::Services::IPhotoSceneService> service = jobBuilder->NewPhotoSceneService();
+    if (!service) {
+        Log(QStringLiteral("No photo-scene service deletes the cloud projects."));
+        return;
+    }
     for (;;) {
         QString id;
         {
@@ -400,10 +385,10 @@ void DashboardNubeoTaskManager::DeleteDeadProjects()
                 break;
             id = deadProjects.first();
         }
-        if (!service.DeletePhotoScene(id))
+        if (!service->DeletePhotoScene(id))
             Log(QStringLiteral("The cloud project %1 could not be deleted (error %2).")
                     .arg(id)
-                    .arg(service.LastErrorCode()));
+                    .arg(service->LastErrorCode()));
         // Removed whatever the answer, so that the loop ends.
         QWriteLocker locker(&lock);
         deadProjects.removeOne(id);
@@ -415,51 +400,6 @@ void DashboardNubeoTaskManager::OnDeleteDeadProjectsDone()
 {
     if (DeadProjectCount() > 0 && !deletion.isRunning())
         StartDeadProjectDeletion();
-}
-
-QSharedPointer<Kvl::Services::UploadTask> DashboardNubeoTaskManager::CreateUploadTask(ScenePtr scene)
-{
-    if (!scene || !scene->GetCreationParams())
-        return {};
-    const auto* uploads = dynamic_cast<const Kvl::Data::IUploadFileList*>(scene.get());
-    if (!uploads)
-        return {};
-    QStringList paths;
-    QList<int> pending;
-    for (const Kvl::Data::UploadFile& file : uploads->GetUploadFiles()) {
-        if (file.fileId.isEmpty() && !file.existing)
-            pending << paths.size();
-        paths << file.filePath;
-    }
-    if (paths.isEmpty())
-        return {};
-    auto task = QSharedPointer<Kvl::Services::UploadTask>::create(
-        std::make_shared<Kvl::Services::CloudSessionStorage>(Session()),
-        std::make_shared<Kvl::Services::SceneCacheJournal>(ApplicationService::GetInstance().GetSceneCache(),
-                                                           scene->GetTaskIndependentId(), uploads->GetUploadFiles(),
-                                                           QImage(), *scene->GetCreationParams()));
-    task->AddSourceUrls(paths, pending);
-    task->SetSourceSceneData(scene);
-    task->SetDestinationFolderUrl(QUrl(scene->GetCreationParams()->name));
-    task->SetRenameExistingDestinationFolder(false);
-    return task;
-}
-
-QSharedPointer<Kvl::Services::SequentialTaskGroup> DashboardNubeoTaskManager::BuildTaskGroup(ScenePtr scene,
-                                                                                             bool withUpload)
-{
-    auto group = QSharedPointer<Kvl::Services::SequentialTaskGroup>::create();
-    const QSharedPointer<ITask> mesh = CreateMeshTask(scene);
-    if (!mesh)
-        return group;
-    if (withUpload) {
-        const QSharedPointer<Kvl::Services::UploadTask> upload = CreateUploadTask(scene);
-        if (!upload)
-            return group;
-        group->AddTask(upload);
-    }
-    group->AddTask(mesh);
-    return group;
 }
 
 QList<ScenePtr> DashboardNubeoTaskManager::FilterScenesWithoutRunningTask(const QList<ScenePtr>& scenes)
@@ -530,7 +470,7 @@ void DashboardNubeoTaskManager::RemoveBrokenTransfers(const ScenePtr& scene)
 void DashboardNubeoTaskManager::OnNubeoUploadTasksSyncDone()
 {
     for (const ScenePtr& scene : qAsConst(uploadScenes)) {
-        const QSharedPointer<Kvl::Services::SequentialTaskGroup> group = BuildTaskGroup(scene, true);
+        const QSharedPointer<Kvl::Services::SequentialTaskGroup> group = JobBuilder().NewRestoredJob(scene, true);
         if (group->Count() > 0)
             ApplicationService::GetInstance().GetTaskManager().RunTaskGroup(group);
     }
@@ -573,7 +513,7 @@ void DashboardNubeoTaskManager::RestoreMeshTasksInternal(const QList<ScenePtr>& 
 {
     // On the main thread: the task manager hands its watchers to the thread that runs a task.
     for (const ScenePtr& scene : scenes) {
-        const QSharedPointer<Kvl::Services::SequentialTaskGroup> group = BuildTaskGroup(scene, false);
+        const QSharedPointer<Kvl::Services::SequentialTaskGroup> group = JobBuilder().NewRestoredJob(scene, false);
         if (group->Count() > 0)
             ApplicationService::GetInstance().GetTaskManager().RunTaskGroup(group);
     }

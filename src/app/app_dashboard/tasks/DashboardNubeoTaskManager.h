@@ -20,8 +20,7 @@ class ISceneData;
 
 namespace Kvl::Services {
 class ITask;
-class SequentialTaskGroup;
-class UploadTask;
+class MeshJobBuilder;
 struct SceneCacheItem;
 } // namespace Kvl::Services
 
@@ -75,13 +74,8 @@ public:
     // end or failure of a sync; the uploads the list finds unfinished are restored.
     void ConnectList(DashboardNubeoListModel* list);
 
-    // A scene's mesh task, with the real cloud behind it and the scene cache
-    // as its journal; null for a scene without creation parameters.
-    virtual QSharedPointer<Kvl::Services::ITask> CreateMeshTask(std::shared_ptr<Kvl::Data::ISceneData> scene);
-    QSharedPointer<Kvl::Services::UploadTask> CreateUploadTask(std::shared_ptr<Kvl::Data::ISceneData> scene);
-    // Upload (when asked and possible) then mesh task; empty when the scene has no job to run.
-    QSharedPointer<Kvl::Services::SequentialTaskGroup> BuildTaskGroup(std::shared_ptr<Kvl::Data::ISceneData> scene,
-                                                                      bool withUpload);
+    // Where the restored and taken-up jobs are built: the program's services.
+    Kvl::Services::MeshJobBuilder& JobBuilder();
     // The scenes no running task works on (by project and by cloud scene).
     QList<std::shared_ptr<Kvl::Data::ISceneData>>
     FilterScenesWithoutRunningTask(const QList<std::shared_ptr<Kvl::Data::ISceneData>>& scenes);
@@ -138,6 +132,7 @@ private:
     bool scenesListed = false;
     mutable QReadWriteLock lock;
     QFuture<void> deletion;
+    std::unique_ptr<Kvl::Services::MeshJobBuilder> jobBuilder;
     std::atomic<bool> syncFailed{false};
 };
 

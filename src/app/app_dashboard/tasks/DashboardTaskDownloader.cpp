@@ -1,14 +1,13 @@
 #include "DashboardTaskDownloader.h"
 
 #include "../DashboardUtil.h"
+#include "DashboardNubeoTaskManager.h"
 
-#include <app_service/service/ApplicationService.h>
-#include <app_service/service/CloudService.h>
-#include <app_service/service/CloudSessionStorage.h>
 #include <app_service/service/DownloadTask.h>
 #include <app_service/service/ISceneData.h>
 #include <app_service/service/ITaskManager.h>
 #include <app_service/service/MeshCreationTask.h>
+#include <app_service/service/MeshJobBuilder.h>
 #include <common_res/String.h>
 #include <common_util/Compress.h>
 #include <common_util/Dir.h>
@@ -158,12 +157,16 @@ void DashboardTaskDownloader::StartDownloadTask()
 {
     const auto parameters = scene->GetCreationParams();
     zipped = parameters->meshIsZipped;
-    auto task =
-        QSharedPointer<Kvl::Services::DownloadTask>::create(std::make_shared<Kvl::Services::CloudSessionStorage>(
-            Kvl::Services::CloudService::GetInstance().CloudSession()));
-    task->SaveAs({{parameters->meshFileId, temporaryPath}});
-    downloadTask = task;
-    futureWatcher.setFuture(Kvl::Services::ApplicationService::GetInstance().GetTaskManager().RunTask(task));
+    Kvl::Services::MeshJobBuilder& builder = DashboardNubeoTaskManager::GetInstance()->JobBuilder();
+    QString error;
+    Kvl::Services::ITaskManager* manager = builder.TaskManager(error);
+    downloadTask = manager ? builder.NewDownload(parameters->meshFileId, temporaryPath) : nullptr;
+    if (!downloadTask) {
+        ShowError(tr("I can't download the mesh."), error);
+        Abandon();
+        return;
+    }
+    futureWatcher.setFuture(manager->RunTask(downloadTask));
 }
 
 void DashboardTaskDownloader::OnProgressUpdateCompleted()

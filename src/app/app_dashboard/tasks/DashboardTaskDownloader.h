@@ -20,7 +20,8 @@ namespace Kvl::AppDashboard {
 // this user may enter it; it goes with the attempt), then unpacks it into a
 // new folder named after the project (a zipped result) or puts it in the
 // chosen file, which is replaced only once the whole mesh is written beside
-// it. Ends in Stopped; false there means OutputFilePath holds the mesh.
+// it. Ends in Stopped; false there means OutputFilePath holds the mesh. The
+// project list follows it through its progress and Stopped.
 class KVL_APP_DASHBOARD_EXPORT DashboardTaskDownloader : public DashboardInProgressTaskWatcher {
     Q_OBJECT
 
@@ -29,8 +30,9 @@ public:
     ~DashboardTaskDownloader() override;
 
     // False (after Stopped with true) when the user cancelled or the target cannot be prepared.
-    bool StartDownload();
-    QString OutputFilePath() const;
+    virtual bool StartDownload();
+    // The mesh file written, once the download ended well.
+    virtual QString OutputFilePath() const;
     // The project's name as one file or folder name of this computer: no
     // separator or character a file system refuses, never "." or "..", and
     // short enough for any file system; "Mesh" when nothing is left.

@@ -3,6 +3,7 @@
 #include "AppServiceLog.h"
 #include "AutoRetryTask.h"
 #include "CachedSceneData.h"
+#include "CloudMeshJobStates.h"
 #include "SceneCache.h"
 
 #include <common_res/String.h>
@@ -10,8 +11,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QReadLocker>
+#include <QStateMachine>
 #include <QThread>
 
 #include <cmath>
@@ -76,37 +79,45 @@ void CloudMeshJob::Body()
             QCoreApplication::translate("Kvl::Services::CloudMeshJob", "Sign in to create the mesh in the cloud.")));
         return;
     }
-    const bool haveInputs = GatherInputs(*scene);
+    haveInputs = GatherInputs(*scene);
+    Finish(RunStates());
+}
 
-    Step step = Step::Done;
-    for (int restarts = 0;;) {
-        if (sceneId.isEmpty()) {
-            step = Prepare(haveInputs);
-            if (step == Step::Done)
-                step = ProcessScene();
-            if (step != Step::Done)
-                break;
-        }
-        bool restart = false;
-        step = PollProgress(restart);
-        if (step != Step::Done || !restart)
-            break;
-        if (++restarts > limits.restartsOnErrorSeven) {
-            step = Fail(int(MeshCreationTask::ERROR_ID_RETRY_SCENE),
-                        QCoreApplication::translate("Kvl::Services::CloudMeshJob",
-                                                    "The cloud service could not create the mesh (error %1).")
-                            .arg(MeshCreationTask::ERROR_ID_RETRY_SCENE));
-            break;
-        }
-        // The failed scene is deleted before a new one is made.
-        task.SetErrorNumber(int(MeshCreationTask::ERROR_ID_RETRY_SCENE));
-        parameters.pendingSceneId = sceneId;
-        sceneId.clear();
-        Confirm(kBeforeProcessing, 0);
-    }
-    if (step == Step::Done)
-        step = WaitForMesh();
-    Finish(step);
+CloudMeshJob::Step CloudMeshJob::RunStates()
+{
+    restarts = 0;
+    outcome = Step::Done;
+    QStateMachine machine;
+    PhotoToMeshStates::InitialState* initial = PhotoToMeshStates::BuildStateMachine(*this, machine);
+    QEventLoop loop;
+    QObject::connect(&machine, &QStateMachine::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&machine, &QStateMachine::stopped, &loop, &QEventLoop::quit);
+    // A job whose scene processes on the service already is followed from there.
+    const bool resumed = !sceneId.isEmpty();
+    QObject::connect(&machine, &QStateMachine::started, initial, [initial, resumed] {
+        if (resumed)
+            emit initial->QueryProgress();
+        else
+            emit initial->CreateScene();
+    });
+    machine.start();
+    loop.exec();
+    return outcome;
+}
+
+CloudMeshJob::Step CloudMeshJob::PrepareRestart()
+{
+    if (++restarts > limits.restartsOnErrorSeven)
+        return Fail(int(MeshCreationTask::ERROR_ID_RETRY_SCENE),
+                    QCoreApplication::translate("Kvl::Services::CloudMeshJob",
+                                                "The cloud service could not create the mesh (error %1).")
+                        .arg(MeshCreationTask::ERROR_ID_RETRY_SCENE));
+    // The failed scene is deleted before a new one is made.
+    task.SetErrorNumber(int(MeshCreationTask::ERROR_ID_RETRY_SCENE));
+    parameters.pendingSceneId = sceneId;
+    sceneId.clear();
+    Confirm(kBeforeProcessing, 0);
+    return Step::Done;
 }
 
 CloudMeshJob::Step CloudMeshJob::Prepare(bool haveInputs)
@@ -320,6 +331,13 @@ QString CloudMeshJob::MeshFileName() const
 
 void CloudMeshJob::Finish(Step step)
 {
+    if (step == Step::Done)
+        jobState->OnMeshArrived();
+    else if (step == Step::Failed)
+        jobState->OnFailed();
+    else if (job.isCanceled())
+        jobState->OnCancelled();
+    // The quit leaves the job where it stood: it resumes at the next start.
     if (step == Step::Stopped) {
         if (job.isCanceled()) {
             resultCode = ITask::ETaskErrorCode_Canceled;

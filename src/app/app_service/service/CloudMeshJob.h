@@ -10,6 +10,7 @@
 #include "IPhotoSceneService.h"
 #include "ISceneData.h"
 #include "MeshCreationTask.h"
+#include "MeshJobState.h"
 #include "TaskJob.h"
 
 #include <QDeadlineTimer>
@@ -58,6 +59,13 @@ public:
     QString taskIndependentId;
     int resultCode = 0;
     bool interrupted = false;
+    bool haveInputs = false;
+    // Scenes made again after the service's error 7.
+    int restarts = 0;
+    // How the last step the states ran ended.
+    Step outcome = Step::Done;
+    // Where the job stands; shared with the job's other tasks.
+    std::shared_ptr<MeshJobState> jobState = std::make_shared<MeshJobState>();
 
     // Last: destroyed first, so its run ends before the members above go.
     mutable TaskJob job;
@@ -150,11 +158,16 @@ public:
     virtual QString StartProcessing(const QString& createdSceneId) = 0;
 
     void Body();
+    // The steps on the service, as the states of one machine.
+    Step RunStates();
     Step Prepare(bool haveInputs);
     Step PreparePlaceholder();
     Step ProcessScene();
     bool AttemptScene();
     Step PollProgress(bool& restart);
+    // After error 7: the failed scene goes at the next attempt, unless the
+    // restarts are used up.
+    Step PrepareRestart();
     Step WaitForMesh();
     // The name under which the finished mesh is looked for in the mesh folder.
     QString MeshFileName() const;

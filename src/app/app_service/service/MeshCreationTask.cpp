@@ -3,6 +3,7 @@
 #include "CloudPhotoSceneService.h"
 #include "CloudPlatformSession.h"
 #include "CloudService.h"
+#include "MeshJobState.h"
 
 #include <common_res/String.h>
 #include <common_util/File.h>
@@ -48,6 +49,13 @@ MeshCreationTask::MeshCreationTask(ITaskPrivate& d) : ITask(d) {}
 QString MeshCreationTask::CloudFileReference(const QString& fileId)
 {
     return QStringLiteral("n2://%1").arg(fileId, 0, QLatin1Char(' '));
+}
+
+void MeshCreationTask::SetJobState(std::shared_ptr<MeshJobState>) {}
+
+std::shared_ptr<const MeshJobState> MeshCreationTask::JobState() const
+{
+    return nullptr;
 }
 
 MeshCreationTask::~MeshCreationTask() = default;

@@ -9,8 +9,11 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 
 namespace Kvl::Services {
+
+class MeshJobState;
 
 // Base of the tasks that have a mesh made in the cloud, and the vocabulary
 // shared about one cloud mesh job: what the creation app orders, what the
@@ -102,6 +105,11 @@ public:
 
     // Gives the task the scene of the job; set before the task runs.
     virtual void SetSceneData(std::shared_ptr<Kvl::Data::ISceneData> sceneData) = 0;
+    // Where the job stands; the tasks of one job share it. Set before the
+    // task runs; a task not given one keeps its own. A task that does not
+    // follow a job on the service has none.
+    virtual void SetJobState(std::shared_ptr<MeshJobState> state);
+    virtual std::shared_ptr<const MeshJobState> JobState() const;
 
     // How the cloud service is given a file of the user's storage: "n2://" and its id.
     static QString CloudFileReference(const QString& fileId);

@@ -97,6 +97,17 @@ int PhotoToMeshTask::GetWorkerQueueDepth()
     return client.QueryWorkerQueueDepth(depth) ? depth : -1;
 }
 
+void PhotoToMeshTask::SetJobState(std::shared_ptr<MeshJobState> state)
+{
+    if (state)
+        d->jobState = std::move(state);
+}
+
+std::shared_ptr<const MeshJobState> PhotoToMeshTask::JobState() const
+{
+    return d->jobState;
+}
+
 void PhotoToMeshTask::SetLimits(const Limits& limits)
 {
     d->limits = limits;

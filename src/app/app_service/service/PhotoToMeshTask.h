@@ -43,6 +43,8 @@ public:
     // A new job's scene offers its photos' upload record (IUploadFileList);
     // a job in processing needs only its scene id.
     void SetSceneData(std::shared_ptr<Kvl::Data::ISceneData> sceneData) override;
+    void SetJobState(std::shared_ptr<MeshJobState> state) override;
+    std::shared_ptr<const MeshJobState> JobState() const override;
 
     // The number of jobs waiting in the photo-to-mesh service's queue, asked
     // on the calling thread, which waits for the answer; -1 when it cannot be had.

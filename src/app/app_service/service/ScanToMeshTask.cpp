@@ -108,6 +108,17 @@ void ScanToMeshTask::SetSceneData(std::shared_ptr<Kvl::Data::ISceneData> sceneDa
     d->sceneData = std::move(sceneData);
 }
 
+void ScanToMeshTask::SetJobState(std::shared_ptr<MeshJobState> state)
+{
+    if (state)
+        d->jobState = std::move(state);
+}
+
+std::shared_ptr<const MeshJobState> ScanToMeshTask::JobState() const
+{
+    return d->jobState;
+}
+
 void ScanToMeshTask::SetLimits(const Limits& limits)
 {
     d->limits = limits;

@@ -39,6 +39,8 @@ public:
     // A new job's scene offers its scans (IScanFileList); a job in
     // processing needs only its scene id.
     void SetSceneData(std::shared_ptr<Kvl::Data::ISceneData> sceneData) override;
+    void SetJobState(std::shared_ptr<MeshJobState> state) override;
+    std::shared_ptr<const MeshJobState> JobState() const override;
 
     void SetLimits(const Limits& limits);
     void SetPauseFunction(PauseFunction pause);

@@ -38,6 +38,11 @@ int SequentialTaskGroup::Count() const
     return d_ptr->tasks.size();
 }
 
+QList<QSharedPointer<ITask>> SequentialTaskGroup::Tasks() const
+{
+    return d_ptr->tasks;
+}
+
 const QString& SequentialTaskGroup::Id() const
 {
     return d_ptr->id;

@@ -28,6 +28,8 @@ public:
     // Ignores a null task; otherwise tells the task its group, then appends it.
     void AddTask(QSharedPointer<ITask> task);
     int Count() const;
+    // The members still to run, in their order.
+    QList<QSharedPointer<ITask>> Tasks() const;
     virtual const QString& Id() const;
 
 protected:

@@ -7,6 +7,7 @@
 #include "ICloudFileSink.h"
 #include "IConfigManager.h"
 #include "ISceneData.h"
+#include "MeshJobState.h"
 #include "TaskJob.h"
 
 #include <common_util/ConfigKeys.h>
@@ -121,7 +122,11 @@ QString UploadTask::ProgressDetails::ToText() const
 class UploadTaskPrivate {
 public:
     UploadTaskPrivate(UploadTask& task, std::shared_ptr<ICloudFileSink> sink, std::shared_ptr<IUploadJournal> journal)
-        : task(task), sink(std::move(sink)), journal(std::move(journal)), job([this](TaskJob&) { Body(); })
+        : task(task), sink(std::move(sink)), journal(std::move(journal)), job([this](TaskJob&) {
+              jobState->OnUploadStarted();
+              Body();
+              EndJobState();
+          })
     {
         pause = [this](int ms) { return PauseInSlices(ms); };
     }
@@ -131,6 +136,9 @@ public:
     std::shared_ptr<IUploadJournal> journal;
     UploadTask::Limits limits;
     UploadTask::PauseFunction pause;
+    // Where the job stands; shared with its mesh task when one follows.
+    std::shared_ptr<MeshJobState> jobState = std::make_shared<MeshJobState>();
+    bool meshFollows = false;
 
     mutable QReadWriteLock sourceLock;
     QStringList sources;
@@ -252,6 +260,18 @@ public:
     }
 
     void Body();
+    // The quit leaves the job where it stood: it resumes at the next start.
+    void EndJobState()
+    {
+        if (job.isCanceled())
+            jobState->OnCancelled();
+        else if (AutoRetryTask::ApplicationQuitting())
+            return;
+        else if (task.Failed())
+            jobState->OnFailed();
+        else
+            jobState->OnUploadEnded(meshFollows);
+    }
     void Worker();
     UploadTask::Result UploadFile(const QString& path);
     void OnUploaded(const QString& path, const QString& fileId, qint64 size);
@@ -581,6 +601,18 @@ void UploadTask::SetPauseFunction(PauseFunction pause)
 {
     if (pause)
         d->pause = std::move(pause);
+}
+
+void UploadTask::SetJobState(std::shared_ptr<MeshJobState> state, bool meshFollows)
+{
+    if (state)
+        d->jobState = std::move(state);
+    d->meshFollows = meshFollows;
+}
+
+std::shared_ptr<const MeshJobState> UploadTask::JobState() const
+{
+    return d->jobState;
 }
 
 QString UploadTask::DestinationFolderId() const

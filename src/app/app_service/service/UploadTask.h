@@ -16,6 +16,7 @@
 namespace Kvl::Services {
 
 class ICloudFileSink;
+class MeshJobState;
 class IUploadJournal;
 class UploadTaskPrivate;
 
@@ -91,6 +92,10 @@ public:
                                           const QString& cloudFileId, const QString& cloudFolderId);
     void SetLimits(const Limits& limits);
     void SetPauseFunction(PauseFunction pause);
+    // Where the job stands, shared with the job's other tasks; meshFollows:
+    // a mesh task runs after the upload. Set before the task runs.
+    void SetJobState(std::shared_ptr<MeshJobState> state, bool meshFollows);
+    std::shared_ptr<const MeshJobState> JobState() const;
     // The folder of the last run; empty before.
     QString DestinationFolderId() const;
 

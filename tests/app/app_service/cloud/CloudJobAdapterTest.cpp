@@ -21,6 +21,7 @@
 #include <app_service/service/DownloadTask.h>
 #include <app_service/service/ITaskManager.h>
 #include <app_service/service/IUploadFileList.h>
+#include <app_service/service/MeshJobState.h>
 #include <app_service/service/PhotoToMeshTask.h>
 #include <app_service/service/ScanToMeshTask.h>
 #include <app_service/service/SceneCache.h>
@@ -144,6 +145,10 @@ QSharedPointer<SequentialTaskGroup> JobGroup(std::shared_ptr<CachedPhotoSceneDat
     group->AddTask(upload);
     const QSharedPointer<PhotoToMeshTask> mesh = MeshTask(scene, journal);
     group->AddTask(mesh);
+    // One written state for the job's two tasks.
+    auto state = std::make_shared<Kvl::Services::MeshJobState>();
+    upload->SetJobState(state, true);
+    mesh->SetJobState(state);
     if (meshTask)
         *meshTask = mesh;
     if (uploadTask)
@@ -284,6 +289,9 @@ TEST_F(CloudJobAdapterTest, PhotosGoUpTheMeshIsMadeAndComesDown)
     ASSERT_FALSE(meshFileId.isEmpty());
     EXPECT_EQ(scene->GetCreationParams()->meshFileSize, kPackage.size());
     EXPECT_EQ(DownloadedFile(meshFileId, m_files.filePath(QStringLiteral("down/Vase.qvm"))), kPackage);
+    const auto mesh = qSharedPointerDynamicCast<Kvl::Services::MeshCreationTask>(meshTask);
+    ASSERT_TRUE(mesh && mesh->JobState());
+    EXPECT_EQ(mesh->JobState()->State(), Kvl::Services::MeshJobState::EState::eDone);
 
     QList<SceneCacheItem> items;
     ASSERT_TRUE(SceneCache(cacheFolder.path()).LoadItems(items));
@@ -475,6 +483,9 @@ TEST_F(CloudJobAdapterTest, AJobTheServiceRejectsEndsFailedWithItsReason)
     EXPECT_NE(meshTask->GetFuture().resultAt(0).toInt(), 0);
     EXPECT_FALSE(meshTask->ProgressText().isEmpty()) << "the user is told why";
     EXPECT_TRUE(scene->GetCreationParams()->meshFileId.isEmpty());
+    const auto mesh = qSharedPointerDynamicCast<Kvl::Services::MeshCreationTask>(meshTask);
+    ASSERT_TRUE(mesh && mesh->JobState());
+    EXPECT_EQ(mesh->JobState()->State(), Kvl::Services::MeshJobState::EState::eFailed);
     QList<SceneCacheItem> items;
     ASSERT_TRUE(SceneCache(cacheFolder.path()).LoadItems(items));
     ASSERT_EQ(items.size(), 1);

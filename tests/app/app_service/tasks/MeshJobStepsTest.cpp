@@ -7,6 +7,7 @@
 #include <app_service/service/CachedPhotoSceneData.h>
 #include <app_service/service/CachedSceneData.h>
 #include <app_service/service/IUploadFileList.h>
+#include <app_service/service/MeshJobState.h>
 #include <app_service/service/PhotoToMeshTask.h>
 #include <app_service/service/ScanToMeshTask.h>
 #include <app_service/service/TaskManager.h>
@@ -21,6 +22,8 @@
 
 using Kvl::Data::UploadFile;
 using Kvl::Services::MeshCreationTask;
+using Kvl::Services::MeshJobState;
+using EState = MeshJobState::EState;
 using Kvl::Tests::FakeCloud;
 using Kvl::Tests::WaitFor;
 
@@ -65,13 +68,19 @@ struct SEnd {
     int scenesMade = 0;
     int scenesLeft = 0; // on the service once the job ended
     bool meshKnown = false;
+    // The job's written state at each of its waits (each once, in order),
+    // then where it ended.
+    std::vector<EState> road;
 };
 
-SEnd RunJob(EKind kind, const std::function<void(FakeCloud&)>& script)
+SEnd RunJob(EKind kind, const std::function<void(FakeCloud&)>& script,
+            const std::function<void(Kvl::Data::ISceneData&)>& onScene = {})
 {
     auto cloud = std::make_shared<FakeCloud>();
     const std::shared_ptr<Kvl::Data::ISceneData> scene = Job(kind, *cloud);
     script(*cloud);
+    if (onScene)
+        onScene(*scene);
     QSharedPointer<MeshCreationTask> task;
     if (kind == EKind::Photo)
         task = QSharedPointer<Kvl::Services::PhotoToMeshTask>::create(cloud, cloud);
@@ -82,8 +91,13 @@ SEnd RunJob(EKind kind, const std::function<void(FakeCloud&)>& script)
     limits.maximumProgressPolls = 50;
     limits.maximumMeshPolls = 20;
     auto pauses = std::make_shared<std::vector<int>>();
-    const auto pause = [pauses](int ms) {
+    auto state = std::make_shared<MeshJobState>();
+    task->SetJobState(state);
+    auto road = std::make_shared<std::vector<EState>>();
+    const auto pause = [pauses, state, road](int ms) {
         pauses->push_back(ms);
+        if (road->empty() || road->back() != state->State())
+            road->push_back(state->State());
         return true;
     };
     if (auto* photo = dynamic_cast<Kvl::Services::PhotoToMeshTask*>(task.data())) {
@@ -104,7 +118,19 @@ SEnd RunJob(EKind kind, const std::function<void(FakeCloud&)>& script)
     end.scenesMade = cloud->scenesCreated;
     end.scenesLeft = cloud->scenes.size();
     end.meshKnown = !scene->GetCreationParams()->meshFileId.isEmpty();
+    end.road = *road;
+    if (end.road.empty() || end.road.back() != state->State())
+        end.road.push_back(state->State());
+    EXPECT_EQ(task->JobState().get(), state.get());
     return end;
+}
+
+std::string Names(const std::vector<EState>& road)
+{
+    std::string names;
+    for (const EState state : road)
+        names += (names.empty() ? "" : ", ") + MeshJobState::Name(state).toStdString();
+    return names;
 }
 
 using Answers = std::vector<std::pair<double, int>>;
@@ -129,24 +155,24 @@ TEST(MeshJobStepsTest, EachSequenceOfAnswersEndsPhotoAndScanJobsAlike)
     const SSequence sequences[] = {
         {"queued, processing, done",
          progress({{0, kQueued}, {42.7, kProcessing}, {100, kDone}}),
-         {0, false, 0, 1, 1, true}},
+         {0, false, 0, 1, 1, true, {EState::eProcessing, EState::eAwaitingMesh, EState::eDone}}},
         {"the scene refused twice, then made",
          [](FakeCloud& cloud) { cloud.createFailures = 2; },
-         {0, false, 2, 1, 1, true}},
+         {0, false, 2, 1, 1, true, {EState::eProcessing, EState::eAwaitingMesh, EState::eDone}}},
         {"the scene refused at every try",
          [](FakeCloud& cloud) { cloud.createFailures = 1000; },
-         {261, true, 10, 0, 0, false}},
+         {261, true, 10, 0, 0, false, {EState::eProcessing, EState::eFailed}}},
         {"unknown states polled again, then done",
          progress({{0, kUnknown}, {10, kUnknown}, {50, kProcessing}, {100, kDone}}),
-         {0, false, 0, 1, 1, true}},
+         {0, false, 0, 1, 1, true, {EState::eProcessing, EState::eAwaitingMesh, EState::eDone}}},
         {"an explicit error with its id",
          [](FakeCloud& cloud) {
              cloud.progressScript = FakeCloud::Script({{10, kProcessing}, {20, kError}});
              cloud.errorIds = {5};
          },
-         {5, true, 0, 1, 0, false}},
-        {"an error without an id", progress({{10, kError}}), {262, true, 0, 1, 0, false}},
-        {"cancelled on the service", progress({{30, kCanceled}}), {262, true, 0, 1, 0, false}},
+         {5, true, 0, 1, 0, false, {EState::eProcessing, EState::eFailed}}},
+        {"an error without an id", progress({{10, kError}}), {262, true, 0, 1, 0, false, {EState::eFailed}}},
+        {"cancelled on the service", progress({{30, kCanceled}}), {262, true, 0, 1, 0, false, {EState::eFailed}}},
         {"error seven, the scene made again, then done",
          [](FakeCloud& cloud) {
              cloud.progressScript = FakeCloud::Script({{10, kError}});
@@ -157,17 +183,19 @@ TEST(MeshJobStepsTest, EachSequenceOfAnswersEndsPhotoAndScanJobsAlike)
                      cloud.progressScript = FakeCloud::Script({{100, kDone}});
              };
          },
-         {0, false, 0, 3, 1, true}},
+         {0, false, 0, 3, 1, true, {EState::eAwaitingMesh, EState::eDone}}},
         {"error seven four times",
          [](FakeCloud& cloud) {
              cloud.progressScript = FakeCloud::Script({{10, kError}});
              cloud.errorIds = {7};
          },
-         {7, true, 0, 4, 0, false}},
-        {"signed out before the job", [](FakeCloud& cloud) { cloud.loggedIn = false; }, {259, true, 0, 0, 0, false}},
+         {7, true, 0, 4, 0, false, {EState::eFailed}}},
+        {"signed out before the job",
+         [](FakeCloud& cloud) { cloud.loggedIn = false; },
+         {259, true, 0, 0, 0, false, {EState::eFailed}}},
         {"the mesh never arrives",
          [](FakeCloud& cloud) { cloud.meshNeverArrives = true; },
-         {261, true, 0, 1, 0, false}},
+         {261, true, 0, 1, 0, false, {EState::eProcessing, EState::eAwaitingMesh, EState::eFailed}}},
     };
     for (const SSequence& sequence : sequences) {
         for (const EKind kind : {EKind::Photo, EKind::Scan}) {
@@ -180,7 +208,31 @@ TEST(MeshJobStepsTest, EachSequenceOfAnswersEndsPhotoAndScanJobsAlike)
             EXPECT_EQ(end.scenesMade, sequence.end.scenesMade) << name;
             EXPECT_EQ(end.scenesLeft, sequence.end.scenesLeft) << name;
             EXPECT_EQ(end.meshKnown, sequence.end.meshKnown) << name;
+            EXPECT_EQ(Names(end.road), Names(sequence.end.road)) << name;
         }
+    }
+}
+
+// A job the service processes already, taken up after a restart, starts
+// at its progress: no scene is made, and it goes on to its mesh as a new one.
+TEST(MeshJobStepsTest, AJobProcessingOnTheServiceIsFollowedFromItsProgress)
+{
+    for (const EKind kind : {EKind::Photo, EKind::Scan}) {
+        const SEnd end = RunJob(
+            kind,
+            [](FakeCloud& cloud) {
+                cloud.scenes["scene-9"].photoAdds = 1;
+                cloud.scenes["scene-9"].processing = true;
+            },
+            [](Kvl::Data::ISceneData& scene) {
+                dynamic_cast<Kvl::Services::CachedSceneData&>(scene).SetId("scene-9");
+                scene.GetCreationParams()->meshFolderId = "inputs";
+            });
+        const char* name = kind == EKind::Photo ? "photo job" : "scan job";
+        EXPECT_EQ(end.result, 0) << name;
+        EXPECT_EQ(end.scenesMade, 0) << name;
+        EXPECT_TRUE(end.meshKnown) << name;
+        EXPECT_EQ(Names(end.road), Names({EState::eProcessing, EState::eAwaitingMesh, EState::eDone})) << name;
     }
 }
 

@@ -1,0 +1,230 @@
+// Every mesh job is built in one place: which tasks a scene's job gets, in
+// which order, over which services, and that the tasks of one job share one
+// journal.
+#include "FakeCloud.h"
+
+#include <app_service/service/CachedPhotoSceneData.h>
+#include <app_service/service/CachedSceneData.h>
+#include <app_service/service/DownloadTask.h>
+#include <app_service/service/ICloudFileSink.h>
+#include <app_service/service/ICloudFileSource.h>
+#include <app_service/service/IUploadFileList.h>
+#include <app_service/service/MeshJobBuilder.h>
+#include <app_service/service/MeshJobState.h>
+#include <app_service/service/PhotoToMeshTask.h>
+#include <app_service/service/ScanToMeshTask.h>
+#include <app_service/service/SceneCache.h>
+#include <app_service/service/SceneCacheJournal.h>
+#include <app_service/service/SequentialTaskGroup.h>
+#include <app_service/service/TaskManager.h>
+#include <app_service/service/UploadTask.h>
+
+#include <gtest/gtest.h>
+
+#include <QIODevice>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+using Kvl::Data::UploadFile;
+using Kvl::Services::MeshCreationTask;
+using Kvl::Services::MeshJobBuilder;
+using Kvl::Services::MeshJobServices;
+
+namespace {
+
+// A storage that is never reached: building a job talks to no service.
+class Unreached : public Kvl::Services::ICloudFileSink, public Kvl::Services::ICloudFileSource {
+public:
+    bool IsLoggedIn() override { return false; }
+    bool SilentLogin() override { return false; }
+    bool FindOrCreateFolder(const QString&, bool, QString&) override { return false; }
+    bool FindFile(const QString&, const QString&, QString&, qint64&) override { return false; }
+    bool Upload(const QString&, const QString&, const QUuid&, const ICloudFileSink::Progress&, QString&) override
+    {
+        return false;
+    }
+    void CancelUpload(const QUuid&) override {}
+    void RestoreUpload(const QUuid&) override {}
+    bool GetFileSize(const QString&, qint64&) override { return false; }
+    bool Download(const QString&, QIODevice&, const QUuid&, const ICloudFileSource::Progress&) override
+    {
+        return false;
+    }
+};
+
+class ScanFiles : public Kvl::Services::CachedSceneData, public Kvl::Data::IScanFileList {
+public:
+    QList<UploadFile> GetScanFiles() const override { return {{"/s/front.ply", "scan-1", true, true}}; }
+    UploadFile GetProjectFile() const override { return {"/s/room.qvp", "project-1", true, true}; }
+};
+
+std::shared_ptr<Kvl::Data::ISceneData> WithParameters(std::shared_ptr<Kvl::Data::ISceneData> scene)
+{
+    auto parameters = QSharedPointer<MeshCreationTask::CreationParameters>::create();
+    parameters->name = "kettle";
+    parameters->folderId = "folder-1";
+    scene->AttachCreationParams(parameters);
+    return scene;
+}
+
+std::shared_ptr<Kvl::Data::ISceneData> PhotoScene(bool sent)
+{
+    auto scene = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
+    scene->SetTaskIndependentId(QUuid::createUuid().toString());
+    scene->AddUploadFile("/p/1.jpg", sent ? "id-1" : "", false, true);
+    scene->AddUploadFile("/p/2.jpg", "", false, true);
+    return WithParameters(scene);
+}
+
+class MeshJobBuilderTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
+    MeshJobServices Services()
+    {
+        MeshJobServices services;
+        services.uploadStorage = [this]() { return std::shared_ptr<Kvl::Services::ICloudFileSink>(sink); };
+        services.meshStorage = [this]() { return std::shared_ptr<Kvl::Services::ICloudFileStore>(cloud); };
+        services.downloadStorage = [this]() { return std::shared_ptr<Kvl::Services::ICloudFileSource>(sink); };
+        services.photoScenes = [this]() { return std::shared_ptr<Kvl::Services::IPhotoSceneService>(cloud); };
+        services.journal = [this](const std::shared_ptr<Kvl::Data::ISceneData>& scene) {
+            ++journals;
+            return std::make_shared<Kvl::Services::SceneCacheJournal>(cache, scene->GetTaskIndependentId(),
+                                                                      QList<UploadFile>(), QImage());
+        };
+        services.taskManager = &manager;
+        return services;
+    }
+
+    QTemporaryDir folder;
+    Kvl::Services::SceneCache cache{folder.filePath("cache")};
+    std::shared_ptr<Unreached> sink = std::make_shared<Unreached>();
+    std::shared_ptr<Kvl::Tests::FakeCloud> cloud = std::make_shared<Kvl::Tests::FakeCloud>();
+    Kvl::Services::TaskManager manager;
+    int journals = 0;
+};
+
+// The tasks of a restored job, named by kind, in the order they run.
+QStringList Kinds(const QSharedPointer<Kvl::Services::SequentialTaskGroup>& group)
+{
+    QStringList kinds;
+    for (const QSharedPointer<Kvl::Services::ITask>& task : group->Tasks()) {
+        if (qSharedPointerDynamicCast<Kvl::Services::UploadTask>(task))
+            kinds << "upload";
+        else if (qSharedPointerDynamicCast<Kvl::Services::ScanToMeshTask>(task))
+            kinds << "scan";
+        else if (qSharedPointerDynamicCast<Kvl::Services::PhotoToMeshTask>(task))
+            kinds << "photo";
+        else
+            kinds << "other";
+    }
+    return kinds;
+}
+
+struct SRestoreCase {
+    const char* name;
+    std::function<std::shared_ptr<Kvl::Data::ISceneData>()> scene;
+    bool withUpload;
+    QStringList kinds;
+};
+
+TEST_F(MeshJobBuilderTest, ARestoredJobGetsTheTasksItsSceneStillNeeds)
+{
+    const SRestoreCase cases[] = {
+        {"photos still to send", [] { return PhotoScene(false); }, true, {"upload", "photo"}},
+        {"photos sent, the mesh job waits", [] { return PhotoScene(true); }, false, {"photo"}},
+        {"a scan job", [] { return WithParameters(std::make_shared<ScanFiles>()); }, false, {"scan"}},
+        {"a scan job has no photos to send", [] { return WithParameters(std::make_shared<ScanFiles>()); }, true, {}},
+        {"no creation parameters", [] { return std::make_shared<Kvl::Services::CachedPhotoSceneData>(); }, true, {}},
+    };
+    for (const SRestoreCase& item : cases) {
+        MeshJobBuilder builder(Services());
+        const auto scene = item.scene();
+        const auto group = builder.NewRestoredJob(scene, item.withUpload);
+        ASSERT_TRUE(group) << item.name;
+        EXPECT_EQ(Kinds(group), item.kinds) << item.name;
+        for (const QSharedPointer<Kvl::Services::ITask>& task : group->Tasks())
+            EXPECT_EQ(task->GetSceneData(), scene) << item.name;
+    }
+}
+
+TEST_F(MeshJobBuilderTest, TheTasksOfOneJobShareOneJournalAndEachJobHasItsOwn)
+{
+    MeshJobBuilder builder(Services());
+    const auto first = PhotoScene(false);
+    QString error;
+    ASSERT_TRUE(builder.NewMeshTask(first, error)) << error.toStdString();
+    ASSERT_TRUE(builder.NewUploadTask(first, error)) << error.toStdString();
+    EXPECT_EQ(journals, 1);
+    ASSERT_TRUE(builder.NewMeshTask(PhotoScene(false), error));
+    EXPECT_EQ(journals, 2);
+    // A scene without an id of its own is a job of its own too.
+    auto unnamed = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
+    WithParameters(unnamed);
+    ASSERT_TRUE(builder.NewMeshTask(unnamed, error));
+    auto another = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
+    WithParameters(another);
+    ASSERT_TRUE(builder.NewMeshTask(another, error));
+    EXPECT_EQ(journals, 4);
+}
+
+// The job's written state is one for its upload and its mesh task, and
+// starts at building; a job of its own starts its own.
+TEST_F(MeshJobBuilderTest, TheTasksOfOneJobMoveThroughOneWrittenState)
+{
+    MeshJobBuilder builder(Services());
+    const auto scene = PhotoScene(false);
+    QString error;
+    const auto mesh = builder.NewMeshTask(scene, error);
+    const auto upload = builder.NewUploadTask(scene, error);
+    ASSERT_TRUE(mesh && upload);
+    ASSERT_TRUE(mesh->JobState());
+    EXPECT_EQ(mesh->JobState(), upload->JobState());
+    EXPECT_EQ(mesh->JobState()->State(), Kvl::Services::MeshJobState::EState::eBuilding);
+    const auto other = builder.NewRestoredJob(PhotoScene(false), true);
+    ASSERT_EQ(other->Count(), 2);
+    const auto otherUpload = qSharedPointerDynamicCast<Kvl::Services::UploadTask>(other->Tasks().at(0));
+    const auto otherMesh = qSharedPointerDynamicCast<MeshCreationTask>(other->Tasks().at(1));
+    ASSERT_TRUE(otherUpload && otherMesh);
+    EXPECT_EQ(otherUpload->JobState(), otherMesh->JobState());
+    EXPECT_NE(otherMesh->JobState(), mesh->JobState());
+}
+
+TEST_F(MeshJobBuilderTest, AJobThatCannotBeBuiltSaysWhyAndBuildsNothing)
+{
+    MeshJobServices without = Services();
+    without.taskManager = nullptr;
+    MeshJobBuilder builder(std::move(without));
+    QString error;
+    EXPECT_FALSE(builder.NewMeshTask(std::make_shared<Kvl::Services::CachedPhotoSceneData>(), error));
+    EXPECT_EQ(error, QStringLiteral("The project carries no creation parameters."));
+    EXPECT_FALSE(builder.NewUploadTask(WithParameters(std::make_shared<ScanFiles>()), error));
+    EXPECT_EQ(error, QStringLiteral("The project holds no photos to upload."));
+    EXPECT_EQ(builder.TaskManager(error), nullptr);
+    EXPECT_EQ(error, QStringLiteral("The task manager is not available."));
+    EXPECT_EQ(journals, 0);
+}
+
+TEST_F(MeshJobBuilderTest, ARestoredUploadTakesEveryPhotoOfItsSceneIntoTheJobsFolder)
+{
+    MeshJobBuilder builder(Services());
+    const auto upload = builder.NewRestoredUpload(PhotoScene(true));
+    ASSERT_TRUE(upload);
+    EXPECT_EQ(upload->GetSourceUrls(), QStringList({"/p/1.jpg", "/p/2.jpg"}));
+    EXPECT_EQ(upload->GetSceneData()->GetCreationParams()->name, QStringLiteral("kettle"));
+}
+
+TEST_F(MeshJobBuilderTest, ADownloadRunsOnTheJobsManager)
+{
+    MeshJobBuilder builder(Services());
+    const auto download = builder.NewDownload("mesh-1", folder.filePath("mesh.qvm"));
+    ASSERT_TRUE(download);
+    QString error;
+    EXPECT_EQ(builder.TaskManager(error), &manager);
+}
+
+} // namespace
