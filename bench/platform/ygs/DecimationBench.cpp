@@ -428,6 +428,7 @@ struct Hausdorff {
     double max = 0;
     double mean = 0;
     Vec3 worst{0, 0, 0};
+    double fromResult = 0; // the largest distance of the result's samples to the original
 };
 
 // Symmetric: samples of each surface measured against the other.
@@ -436,7 +437,7 @@ Hausdorff Measure(const Mesh& original, const TriangleGrid& originalGrid, const 
     const Distances there = OneWay(result, originalGrid);
     const Distances back = OneWay(original, TriangleGrid(result));
     return {std::max(there.max, back.max), (there.sum + back.sum) / double(there.count + back.count),
-            there.max >= back.max ? there.worst : back.worst};
+            there.max >= back.max ? there.worst : back.worst, there.max};
 }
 
 // Twice the signed area of a face's triangle in the texture.
@@ -901,6 +902,8 @@ bool ComparePeer()
         std::printf("%-28s ours:    max %.5f mean %.6f, %zu faces, %.0f ms%s\n", NameOf(layout), ours.distance.max,
                     ours.distance.mean, ours.faces, ours.seconds * 1e3,
                     original.hasUVs == result->hasUVs ? "" : " (texture lost)");
+        std::printf("%-28s largest from the result's side %.5f; ", "", ours.distance.fromResult);
+        PrintWhere("ours", result->mesh, ours.distance.worst);
         if (!meshlab)
             continue;
         // The same layout in a PLY for MeshLab's reader.
@@ -933,6 +936,8 @@ bool ComparePeer()
         const bool fast = speed >= kSpeedTarget;
         std::printf("%-28s MeshLab: max %.5f mean %.6f, %zu faces, %.0f ms (%.0f ms with its load and save)\n", "",
                     peer.distance.max, peer.distance.mean, peer.faces, peer.seconds * 1e3, full * 1e3);
+        std::printf("%-28s largest from the result's side %.5f; ", "", peer.distance.fromResult);
+        PrintWhere("MeshLab", theirs.mesh, peer.distance.worst);
         std::printf("%-28s mean no larger %s, max no larger %s, %.1f x faster (target %.0f x) %s\n", "",
                     mean ? "holds" : "MISSED", max ? "holds" : "MISSED", speed, kSpeedTarget,
                     fast ? "holds" : "MISSED");

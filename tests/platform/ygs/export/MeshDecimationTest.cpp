@@ -1,6 +1,7 @@
 #include "tools/export/MeshDecimation.h"
 
 #include "TestMeshes.h"
+#include "tools/export/LargestDeviation.h"
 #include "tools/export/ManifoldFaces.h"
 #include "tools/export/ModOptimalQuadricT.h"
 #include "tools/export/ModUVSeamT.h"
@@ -512,6 +513,72 @@ TEST(Decimation, IsAsCloseToTheOriginalAsAnOptimalPlacementCollapse)
     EXPECT_LE(placed.mean, greedy.mean);
     EXPECT_LE(placed.max, greedy.max);
 }
+
+// The largest and mean distance of the original's vertices to `to`.
+Distance vertexDistance(const Mavix::IO::QvmTriMesh& original, const Mavix::IO::QvmTriMesh& to)
+{
+    Mavix::IO::QvmTriMesh points;
+    for (auto v : original.vertices())
+        points.add_vertex(original.point(v));
+    double sum = 0, max = 0;
+    size_t count = 0;
+    addDistances(points, to, sum, max, count);
+    return {sum / double(std::max<size_t>(count, 1)), max};
+}
+
+struct DeviationCase {
+    const char* name;
+    float noise;         // of the radius
+    bool everyOtherHeld; // the vertices of even index may not move
+};
+
+class LargestDeviation : public ::testing::TestWithParam<DeviationCase> {};
+
+// On a rough scan decimated by optimal placement a few of the original's
+// points, tips of its roughness, stand farther from the result than all
+// others: the pass brings the farthest closer, keeps the mean, turns no face
+// by more than the allowed angle and leaves the vertices held in place alone.
+TEST_P(LargestDeviation, BringsTheFarthestPointsCloserAndKeepsTheRest)
+{
+    ModelData original = TestMeshes::uvSphere(10.0f, 64, 32);
+    Mavix::Graphics::dropTextures(original);
+    for (auto v : original.mesh.vertices()) {
+        const auto p = original.mesh.point(v);
+        if (std::abs(p[2]) < 9.999f)
+            original.mesh.set_point(v, p * (1.0f + GetParam().noise * (2 * unitNoise(uint32_t(v.idx()) + 91u) - 1)));
+    }
+    const ModelData decimated = optimalPlacementCollapse(original, original.mesh.n_faces() / 10);
+    ModelData moved = decimated;
+    std::vector<Mavix::IO::QvmTriMesh::Point> points;
+    for (auto v : original.mesh.vertices())
+        points.push_back(original.mesh.point(v));
+    const bool held = GetParam().everyOtherHeld;
+    const auto mayMove = [held](Mavix::IO::QvmTriMesh::VertexHandle v) { return !held || v.idx() % 2 == 1; };
+    const double minCos = 0.5;
+    EXPECT_GT(Mavix::Graphics::reduceLargestDeviation(moved.mesh, points, mayMove, minCos), 0u);
+
+    const Distance before = vertexDistance(original.mesh, decimated.mesh);
+    const Distance after = vertexDistance(original.mesh, moved.mesh);
+    EXPECT_LT(after.max, 0.98 * before.max);
+    EXPECT_LE(after.mean, 1.005 * before.mean);
+    EXPECT_LT(surfaceDistance(original.mesh, moved.mesh).max, surfaceDistance(original.mesh, decimated.mesh).max);
+    for (auto v : moved.mesh.vertices()) {
+        if (!mayMove(v)) {
+            EXPECT_EQ(moved.mesh.point(v), decimated.mesh.point(v));
+        }
+    }
+    for (auto face : moved.mesh.faces()) {
+        using Module = Mavix::Graphics::ModOptimalQuadricT<Mavix::IO::QvmTriMesh>;
+        const auto n0 = Module::faceNormal(decimated.mesh, face), n1 = Module::faceNormal(moved.mesh, face);
+        EXPECT_GE(double(n0 | n1), minCos * double(n0.norm()) * double(n1.norm()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Decimation, LargestDeviation,
+                         ::testing::Values(DeviationCase{"FineNoise", 0.02f, false},
+                                           DeviationCase{"RoughNoise", 0.04f, false},
+                                           DeviationCase{"HalfTheVerticesHeld", 0.02f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Twice the signed area of a face's triangle in the texture.
 double textureArea(const Mavix::IO::QvmTriMesh& mesh, Mavix::IO::QvmTriMesh::FaceHandle face)

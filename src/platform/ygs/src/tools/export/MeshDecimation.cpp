@@ -1,6 +1,7 @@
 #include "MeshDecimation.h"
 
 #include "FastDecimation.h"
+#include "LargestDeviation.h"
 #include "ModOptimalQuadricT.h"
 #include "ModUVSeamT.h"
 
@@ -162,7 +163,7 @@ size_t deletedFaces(const Mesh& mesh)
 }
 
 void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, std::vector<SurfaceQuadric> quadrics,
-                const std::function<bool()>& cancelled)
+                const std::vector<Mesh::Point>& original, const std::function<bool()>& cancelled)
 {
     Mesh& mesh = data.mesh;
     Decimater decimater(mesh);
@@ -212,6 +213,9 @@ void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, std::ve
         collapseFolds(mesh, decimater.module(quadric), decimater.module(seams), false,
                       std::numeric_limits<double>::max(),
                       before > targetFaces + slack ? before - targetFaces - slack : 0);
+        // The clean-up after the greedy collapses is bounded by their own
+        // largest error, not by what clearing the simplifier's folds took.
+        decimater.module(quadric).resetLargestError();
         decimater.decimate_to_faces(0, targetFaces + slack + deletedFaces(mesh));
         if (!(cancelled && cancelled())) {
             // Folds in the texture first: on a noisy scan many faces point
@@ -240,6 +244,15 @@ void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, std::ve
                 return module.slideCorners(v, towards, t);
             });
     }
+    if (cancelled && cancelled())
+        return;
+    // A vertex on a seam stays on it: along its normal its corners' coordinates would no longer match.
+    const ModUVSeamT<Mesh>* module = keepSeams ? &decimater.module(seams) : nullptr;
+    const auto mayMove = [&mesh, module](Mesh::VertexHandle v) {
+        return !mesh.status(v).locked() && !mesh.is_boundary(v)
+               && !(module && module->isOnSeam(v) && !module->hasOneCoordinate(v));
+    };
+    reduceLargestDeviation(mesh, original, mayMove, std::cos(kMaxNormalDeviationDegrees * M_PI / 180.0));
 }
 
 bool isCancelled(const DecimationOptions& options)
@@ -299,6 +312,7 @@ DecimationResult decimateMeshToFaces(IO::ModelData& data, size_t targetFaces, co
         // original surface, and the kept vertices move towards it (on a
         // textured mesh along their normals or seams only).
         std::vector<SurfaceQuadric> quadrics;
+        std::vector<Mesh::Point> original(mesh.points(), mesh.points() + mesh.n_vertices());
         const bool coarsened = wholeMeshMayChange(mesh, options) && coarseFaces < mesh.n_faces()
                                && !isCancelled(options)
                                && decimateWholeMesh(data, coarseFaces, options.cancelled, &quadrics);
@@ -311,7 +325,7 @@ DecimationResult decimateMeshToFaces(IO::ModelData& data, size_t targetFaces, co
             // The normal-flipping check compares face normals before and after a collapse.
             const IO::ScopedFaceNormals faceNormals(mesh);
             lockVertices(mesh, options, coarsened);
-            collapseTo(data, targetFaces, data.hasUVs, std::move(quadrics), options.cancelled);
+            collapseTo(data, targetFaces, data.hasUVs, std::move(quadrics), original, options.cancelled);
             unlockVertices(mesh);
             mesh.garbage_collection();
         }

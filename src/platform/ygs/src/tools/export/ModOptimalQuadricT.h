@@ -108,6 +108,7 @@ public:
     // The largest error of the collapses done so far: what the quadric has
     // let the surface move by, which no later clean-up may go beyond.
     double largestError() const { return m_largestError; }
+    void resetLargestError() { m_largestError = 0.0; }
 
     // Where a collapse would put the kept vertex.
     Point placeOf(const CollapseInfo& ci) const
