@@ -1,6 +1,7 @@
 #include "LocalCreationRun.h"
 
 #include "CreateMessages.h"
+#include "CreationJobBuilder.h"
 #include "GpuContext.h"
 #include "LocalReconstruct.h"
 #include "LocalReconstructionTask.h"
@@ -106,7 +107,8 @@ QSharedPointer<Kvl::Services::ITask> LocalCreationRun::Start(const CreationParam
         return {};
     }
     GpuContext::Instance().Initialize();
-    const auto run = QSharedPointer<LocalReconstructionTask>::create(order);
+    const QSharedPointer<LocalReconstructionTask> run =
+        CreationJobBuilder().NewLocalReconstruction(LocalProjectOf(order));
     m_task = run;
     QWidget* over = QApplication::activeWindow();
     m_dialog = new ProgressDialog(over);
