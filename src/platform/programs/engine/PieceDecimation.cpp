@@ -2,6 +2,8 @@
 
 #include "ParallelFor.h"
 
+#include <Mavix/IO/TriangleDistance.h>
+
 #include <OpenMesh/Tools/Decimater/DecimaterT.hh>
 #include <OpenMesh/Tools/Decimater/ModBaseT.hh>
 #include <OpenMesh/Tools/Decimater/ModNormalFlippingT.hh>
@@ -31,50 +33,13 @@ OpenMesh::FPropHandleT<Points> RemovedPointsOf(const Mesh& mesh)
     return handle;
 }
 
-// The squared distance of p from the triangle abc (closest point by regions).
-float SquaredDistance(const Point& p, const Point& a, const Point& b, const Point& c)
-{
-    const Point ab = b - a, ac = c - a, ap = p - a;
-    const float d1 = ab | ap, d2 = ac | ap;
-    if (d1 <= 0 && d2 <= 0)
-        return ap.sqrnorm();
-    const Point bp = p - b;
-    const float d3 = ab | bp, d4 = ac | bp;
-    if (d3 >= 0 && d4 <= d3)
-        return bp.sqrnorm();
-    const float vc = d1 * d4 - d3 * d2;
-    if (vc <= 0 && d1 >= 0 && d3 <= 0) {
-        const float v = d1 / (d1 - d3);
-        return (p - (a + ab * v)).sqrnorm();
-    }
-    const Point cp = p - c;
-    const float d5 = ab | cp, d6 = ac | cp;
-    if (d6 >= 0 && d5 <= d6)
-        return cp.sqrnorm();
-    const float vb = d5 * d2 - d1 * d6;
-    if (vb <= 0 && d2 >= 0 && d6 <= 0) {
-        const float w = d2 / (d2 - d6);
-        return (p - (a + ac * w)).sqrnorm();
-    }
-    const float va = d3 * d6 - d5 * d4;
-    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) {
-        const float w = (d4 - d3) / ((d4 - d3) + (d5 - d6));
-        return (p - (b + (c - b) * w)).sqrnorm();
-    }
-    const float sum = va + vb + vc;
-    if (!(std::abs(sum) > FLT_MIN))
-        return std::min({ap.sqrnorm(), bp.sqrnorm(), cp.sqrnorm()});
-    const float v = vb / sum, w = vc / sum;
-    return (p - (a + ab * v + ac * w)).sqrnorm();
-}
-
 float SquaredDistance(const Mesh& mesh, const Point& p, OpenMesh::FaceHandle face)
 {
     auto corner = mesh.cfv_iter(face);
     const Point& a = mesh.point(*corner);
     const Point& b = mesh.point(*++corner);
     const Point& c = mesh.point(*++corner);
-    return SquaredDistance(p, a, b, c);
+    return Mavix::IO::SquaredDistanceToTriangle(p, a, b, c);
 }
 
 // Refuses a collapse after which a removed point, or the removed vertex, lies

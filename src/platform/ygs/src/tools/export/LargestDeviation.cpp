@@ -2,6 +2,8 @@
 
 #include "pick/Parallel.h"
 
+#include <Mavix/IO/TriangleDistance.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -23,48 +25,13 @@ constexpr size_t kFewestWorkedOn = 16;
 constexpr int kRounds = 3;
 constexpr int kSearchSteps = 24;
 
-// The squared distance from p to triangle abc.
-float squaredDistanceToTriangle(const Point& p, const Point& a, const Point& b, const Point& c)
-{
-    const Point ab = b - a, ac = c - a, ap = p - a;
-    const float d1 = ab | ap, d2 = ac | ap;
-    if (d1 <= 0 && d2 <= 0)
-        return ap.sqrnorm();
-    const Point bp = p - b;
-    const float d3 = ab | bp, d4 = ac | bp;
-    if (d3 >= 0 && d4 <= d3)
-        return bp.sqrnorm();
-    const float vc = d1 * d4 - d3 * d2;
-    if (vc <= 0 && d1 >= 0 && d3 <= 0) {
-        const float v = d1 / (d1 - d3);
-        return (ap - ab * v).sqrnorm();
-    }
-    const Point cp = p - c;
-    const float d5 = ab | cp, d6 = ac | cp;
-    if (d6 >= 0 && d5 <= d6)
-        return cp.sqrnorm();
-    const float vb = d5 * d2 - d1 * d6;
-    if (vb <= 0 && d2 >= 0 && d6 <= 0) {
-        const float w = d2 / (d2 - d6);
-        return (ap - ac * w).sqrnorm();
-    }
-    const float va = d3 * d6 - d5 * d4;
-    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) {
-        const float w = (d4 - d3) / ((d4 - d3) + (d5 - d6));
-        return (bp - (c - b) * w).sqrnorm();
-    }
-    const float denom = 1.0f / (va + vb + vc);
-    const float v = vb * denom, w = vc * denom;
-    return (ap - ab * v - ac * w).sqrnorm();
-}
-
 float squaredDistanceToFace(const Mesh& mesh, Mesh::FaceHandle f, const Point& p)
 {
     auto fv = mesh.cfv_iter(f);
     const Point& a = mesh.point(*fv++);
     const Point& b = mesh.point(*fv++);
     const Point& c = mesh.point(*fv);
-    return squaredDistanceToTriangle(p, a, b, c);
+    return IO::SquaredDistanceToTriangle(p, a, b, c);
 }
 
 // The kept vertices in the cells of a uniform grid, hashed into a table of
@@ -195,7 +162,7 @@ public:
         float most = 0;
         for (const Face& face : m_faces)
             for (uint32_t n = face.begin; n < face.end; ++n)
-                most = std::max(most, squaredDistanceToTriangle(m_points[n], q, face.b, face.c));
+                most = std::max(most, IO::SquaredDistanceToTriangle(m_points[n], q, face.b, face.c));
         return std::sqrt(most);
     }
 
