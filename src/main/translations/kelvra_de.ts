@@ -1087,6 +1087,11 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <source>The project holds no photos.</source>
         <translation>Das Projekt enthält keine Fotos.</translation>
     </message>
+    <message>
+        <location line="+5"/>
+        <source>The project holds no photos to upload.</source>
+        <translation>Das Projekt enthält keine Fotos zum Hochladen.</translation>
+    </message>
 </context>
 <context>
     <name>Kvl::AppCreate::DragNDropWidget</name>
@@ -1099,7 +1104,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::LocalCreationRun</name>
     <message>
-        <location filename="../../app/app_create/LocalCreationRun.cpp" line="+104"/>
+        <location filename="../../app/app_create/LocalCreationRun.cpp" line="+86"/>
         <source>A local reconstruction is running already; wait for it to end or cancel it.</source>
         <translation>Eine lokale Rekonstruktion läuft bereits; warten Sie, bis sie endet, oder brechen Sie sie ab.</translation>
     </message>
@@ -1112,7 +1117,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::MainState</name>
     <message>
-        <location filename="../../app/app_create/MainState.cpp" line="+75"/>
+        <location filename="../../app/app_create/MainState.cpp" line="+77"/>
         <source>no folder was given</source>
         <translation>es wurde kein Ordner angegeben</translation>
     </message>
@@ -1127,7 +1132,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>er kann nicht angelegt werden</translation>
     </message>
     <message>
-        <location line="+328"/>
+        <location line="+331"/>
         <source>Cancel this project?</source>
         <translation>Dieses Projekt abbrechen?</translation>
     </message>
@@ -1158,7 +1163,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
     </message>
     <message>
         <location line="-19"/>
-        <location line="+511"/>
+        <location line="+521"/>
         <source>a different photo of that name is already in the cloud folder</source>
         <translation>im Cloud-Ordner liegt bereits ein anderes Foto dieses Namens</translation>
     </message>
@@ -1168,17 +1173,17 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>Die Fotos konnten nicht hochgeladen werden</translation>
     </message>
     <message>
-        <location line="-523"/>
+        <location line="-524"/>
         <source>The photos are still being read.</source>
         <translation>Die Fotos werden noch gelesen.</translation>
     </message>
     <message>
-        <location line="-690"/>
+        <location line="-701"/>
         <source>The cloud storage did not take the photos that replace the folder&apos;s ones: %1.</source>
         <translation>Der Cloud-Speicher hat die Fotos, die die des Ordners ersetzen, nicht angenommen: %1.</translation>
     </message>
     <message>
-        <location line="+557"/>
+        <location line="+559"/>
         <source>Duplicate file names are found.</source>
         <translation>Es wurden doppelte Dateinamen gefunden.</translation>
     </message>
@@ -1192,32 +1197,32 @@ Klicken Sie auf &quot;Nein&quot;, um nur Dateien ohne doppelte Namen hinzuzufüg
 Klicken Sie auf &quot;Ja&quot;, um vorhandene Dateien zu überschreiben.</translation>
     </message>
     <message>
-        <location line="+137"/>
-        <location line="+97"/>
+        <location line="+146"/>
+        <location line="+96"/>
         <source>Please select at least %1 photos.</source>
         <translation>Bitte wählen Sie mindestens %1 Fotos aus.</translation>
     </message>
     <message>
         <location line="-4"/>
         <location line="+66"/>
-        <location line="+371"/>
+        <location line="+373"/>
         <source>Please select some photos.</source>
         <translation>Bitte wählen Sie einige Fotos aus.</translation>
     </message>
     <message>
-        <location line="-457"/>
+        <location line="-459"/>
         <location line="+29"/>
         <location line="+20"/>
         <source>The page has no controller.</source>
         <translation>Die Seite hat keinen Controller.</translation>
     </message>
     <message>
-        <location line="-538"/>
+        <location line="-546"/>
         <source>Project folder</source>
         <translation>Projektordner</translation>
     </message>
     <message>
-        <location line="+539"/>
+        <location line="+547"/>
         <source>The model could not be ordered</source>
         <translation>Das Modell konnte nicht in Auftrag gegeben werden</translation>
     </message>
@@ -1227,7 +1232,7 @@ Klicken Sie auf &quot;Ja&quot;, um vorhandene Dateien zu überschreiben.</transl
         <translation>Die Fotos, die die des Ordners ersetzen, werden noch geschrieben.</translation>
     </message>
     <message>
-        <location line="+57"/>
+        <location line="+56"/>
         <source>The task manager did not start the job.</source>
         <translation>Die Auftragsverwaltung hat den Auftrag nicht gestartet.</translation>
     </message>
@@ -1242,7 +1247,7 @@ Klicken Sie auf &quot;Ja&quot;, um vorhandene Dateien zu überschreiben.</transl
         <translation>Die lokale Rekonstruktion ist in diesem Programm noch nicht verfügbar; es wurde nichts gestartet, und das Projekt bleibt erhalten.</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+16"/>
         <source>The model could not be made</source>
         <translation>Das Modell konnte nicht erstellt werden</translation>
     </message>
@@ -1531,7 +1536,7 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
 <context>
     <name>Kvl::AppDashboard::DashboardMainState</name>
     <message>
-        <location filename="../../app/app_dashboard/DashboardMainState.cpp" line="+402"/>
+        <location filename="../../app/app_dashboard/DashboardMainState.cpp" line="+405"/>
         <source>the sign-in service cannot be reached.</source>
         <translation>der Anmeldedienst ist nicht erreichbar.</translation>
     </message>
@@ -1575,7 +1580,7 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
 <context>
     <name>Kvl::AppDashboard::DashboardNubeoListModel</name>
     <message>
-        <location filename="../../app/app_dashboard/DashboardNubeoListModel.cpp" line="+918"/>
+        <location filename="../../app/app_dashboard/DashboardNubeoListModel.cpp" line="+919"/>
         <source>Delete Model</source>
         <translation>Modell löschen</translation>
     </message>
@@ -1618,12 +1623,12 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
 <context>
     <name>Kvl::AppDashboard::DashboardNubeoTaskManager</name>
     <message>
-        <location filename="../../app/app_dashboard/tasks/DashboardNubeoTaskManager.cpp" line="+163"/>
+        <location filename="../../app/app_dashboard/tasks/DashboardNubeoTaskManager.cpp" line="+158"/>
         <source>The cloud projects could not be listed.</source>
         <translation>Die Cloud-Projekte konnten nicht aufgelistet werden.</translation>
     </message>
     <message>
-        <location line="+97"/>
+        <location line="+98"/>
         <source>unknown error</source>
         <translation>unbekannter Fehler</translation>
     </message>
@@ -1798,14 +1803,14 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
 <context>
     <name>Kvl::AppDashboard::DashboardTaskDownloader</name>
     <message>
-        <location filename="../../app/app_dashboard/tasks/DashboardTaskDownloader.cpp" line="+145"/>
-        <location line="+51"/>
+        <location filename="../../app/app_dashboard/tasks/DashboardTaskDownloader.cpp" line="+144"/>
+        <location line="+55"/>
         <source>I can&apos;t create a file on your machine.</source>
         <translation>Ich kann auf Ihrem Computer keine Datei anlegen.</translation>
     </message>
     <message>
-        <location line="-50"/>
-        <location line="+51"/>
+        <location line="-54"/>
+        <location line="+55"/>
         <source>I may not have enough privilege or it&apos;s just a system error.</source>
         <translation>Möglicherweise fehlen mir die nötigen Rechte, oder es handelt sich einfach um einen Systemfehler.</translation>
     </message>
@@ -1817,15 +1822,15 @@ into the selected folder...</source>
 in den gewählten Ordner entpacken...</translation>
     </message>
     <message>
-        <location line="-53"/>
-        <location line="+54"/>
+        <location line="-57"/>
+        <location line="+58"/>
         <source>Try downloading to a different location or
 check permissions on the selected folder</source>
         <translation>Laden Sie es an einen anderen Ort herunter oder
 prüfen Sie die Berechtigungen des gewählten Ordners</translation>
     </message>
     <message>
-        <location line="-69"/>
+        <location line="-73"/>
         <source>The model of this project is not listed yet.</source>
         <translation>Das Modell dieses Projekts ist noch nicht aufgeführt.</translation>
     </message>
@@ -1840,7 +1845,12 @@ prüfen Sie die Berechtigungen des gewählten Ordners</translation>
         <translation>Ich kann den Ordner &quot;%1&quot; für Ihr Projekt nicht anlegen.</translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+37"/>
+        <source>I can&apos;t download the mesh.</source>
+        <translation>Ich kann das 3D-Netz nicht herunterladen.</translation>
+    </message>
+    <message>
+        <location line="+42"/>
         <source>I can&apos;t find the 3D mesh file.
 Want to try downloading it again?</source>
         <translation>Ich finde die 3D-Netzdatei nicht.
@@ -2088,22 +2098,22 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
 <context>
     <name>Kvl::KvlMainWindow</name>
     <message>
-        <location filename="../KvlMainWindow.cpp" line="+115"/>
+        <location filename="../KvlMainWindow.cpp" line="+119"/>
         <source>Show the shortcut keys</source>
         <translation>Tastenkürzel anzeigen</translation>
     </message>
     <message>
-        <location line="+125"/>
+        <location line="+128"/>
         <source>Show the class and name of the control under the mouse</source>
         <translation>Klasse und Namen des Bedienelements unter der Maus anzeigen</translation>
     </message>
     <message>
-        <location line="-86"/>
+        <location line="-89"/>
         <source>Kelvra</source>
         <translation>Kelvra</translation>
     </message>
     <message>
-        <location line="+207"/>
+        <location line="+210"/>
         <source>Kelvra opens one file at a time; these were not opened: %1</source>
         <translation>Kelvra öffnet eine Datei auf einmal; diese wurden nicht geöffnet: %1</translation>
     </message>
@@ -4262,7 +4272,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>Kvl::Services::CloudMeshJob</name>
     <message>
-        <location filename="../../app/app_service/service/CloudMeshJob.cpp" line="+50"/>
+        <location filename="../../app/app_service/service/CloudMeshJob.cpp" line="+53"/>
         <source>The photos of the job are missing.</source>
         <translation>Die Fotos des Auftrags fehlen.</translation>
     </message>
@@ -4287,8 +4297,8 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Melden Sie sich an, um das Netz in der Cloud zu erstellen.</translation>
     </message>
     <message>
-        <location line="+20"/>
-        <location line="+156"/>
+        <location line="+33"/>
+        <location line="+151"/>
         <source>The cloud service could not create the mesh (error %1).</source>
         <translation>Der Cloud-Dienst konnte das Netz nicht erstellen (Fehler %1).</translation>
     </message>
@@ -4365,7 +4375,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>Kvl::Services::UploadTask</name>
     <message>
-        <location filename="../../app/app_service/service/UploadTask.cpp" line="+274"/>
+        <location filename="../../app/app_service/service/UploadTask.cpp" line="+294"/>
         <source>Sign in to upload the photos.</source>
         <translation>Melden Sie sich an, um die Fotos hochzuladen.</translation>
     </message>
