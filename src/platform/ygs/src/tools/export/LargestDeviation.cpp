@@ -326,7 +326,7 @@ size_t reduceLargestDeviation(Mesh& mesh, const std::vector<Point>& original,
         for (size_t i = 0; i < nearest.size(); ++i) {
             if (nearest[i] == kNone || distance[i] <= bound)
                 continue;
-            const Mesh::FaceHandle f(int(nearest[i]));
+            const Mesh::FaceHandle f(static_cast<int>(nearest[i]));
             distance[i] = std::sqrt(squaredDistanceToFace(mesh, f, original[i]));
             if (distance[i] <= bound)
                 continue;
