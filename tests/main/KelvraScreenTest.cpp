@@ -107,6 +107,28 @@ public:
             *why = m_grabProblem;
             return false;
         }
+        // A compositor may show the mapped window's place in one colour for a
+        // while before it draws the window: that is not yet the window.
+        if (IsOneColour(m_screen, m_window)) {
+            QImage drawn;
+            if (WaitForScreen([this](const QImage& image) { return !IsOneColour(image, m_window); }, kWindowLimitMs,
+                              &drawn))
+                m_screen = Settled(m_window);
+        }
+        return true;
+    }
+
+    // Whether every pixel of the area is within a few levels of its first.
+    static bool IsOneColour(const QImage& image, const QRect& area)
+    {
+        const QRect inside = area.intersected(image.rect());
+        if (inside.isEmpty())
+            return true;
+        const QRgb first = image.pixel(inside.topLeft());
+        for (int y = inside.top(); y <= inside.bottom(); y += 4)
+            for (int x = inside.left(); x <= inside.right(); x += 4)
+                if (!IsNear(image.pixel(x, y), first, 8))
+                    return false;
         return true;
     }
 
