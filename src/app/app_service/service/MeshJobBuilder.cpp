@@ -65,6 +65,16 @@ MeshJobBuilder::MeshJobBuilder(MeshJobServices services) : m_services(std::move(
 
 MeshJobBuilder::~MeshJobBuilder() = default;
 
+QSharedPointer<UploadTask> MeshJobBuilder::NewJobUpload(const std::shared_ptr<Kvl::Data::ISceneData>& scene)
+{
+    SJob& job = JobOf(scene);
+    auto task = QSharedPointer<UploadTask>::create(m_services.uploadStorage(), job.journal);
+    task->SetJobState(job.state, job.hasMeshTask);
+    if (m_services.pause)
+        task->SetPauseFunction(m_services.pause);
+    return task;
+}
+
 MeshJobBuilder::SJob& MeshJobBuilder::JobOf(const std::shared_ptr<Kvl::Data::ISceneData>& scene)
 {
     if (!m_job.state || m_job.scene.lock() != scene) {
@@ -87,12 +97,7 @@ QSharedPointer<UploadTask> MeshJobBuilder::NewUploadTask(std::shared_ptr<Kvl::Da
         error = Tr("The cloud storage is not available.");
         return {};
     }
-    SJob& job = JobOf(scene);
-    auto task = QSharedPointer<UploadTask>::create(m_services.uploadStorage(), job.journal);
-    task->SetJobState(job.state, job.hasMeshTask);
-    if (m_services.pause)
-        task->SetPauseFunction(m_services.pause);
-    return task;
+    return NewJobUpload(scene);
 }
 
 QSharedPointer<MeshCreationTask> MeshJobBuilder::NewMeshTask(std::shared_ptr<Kvl::Data::ISceneData> scene,
@@ -142,11 +147,7 @@ QSharedPointer<UploadTask> MeshJobBuilder::NewRestoredUpload(std::shared_ptr<Kvl
     }
     if (paths.isEmpty() || !m_services.uploadStorage)
         return {};
-    SJob& job = JobOf(scene);
-    auto task = QSharedPointer<UploadTask>::create(m_services.uploadStorage(), job.journal);
-    task->SetJobState(job.state, job.hasMeshTask);
-    if (m_services.pause)
-        task->SetPauseFunction(m_services.pause);
+    const QSharedPointer<UploadTask> task = NewJobUpload(scene);
     task->AddSourceUrls(paths, pending);
     task->SetSourceSceneData(scene);
     task->SetDestinationFolderUrl(QUrl(scene->GetCreationParams()->name));

@@ -93,6 +93,8 @@ private:
         bool hasMeshTask = false;
     };
     SJob& JobOf(const std::shared_ptr<Kvl::Data::ISceneData>& scene);
+    // An upload of the scene's job, with its journal, written state and pause; no files yet.
+    QSharedPointer<UploadTask> NewJobUpload(const std::shared_ptr<Kvl::Data::ISceneData>& scene);
 
     MeshJobServices m_services;
     SJob m_job;
