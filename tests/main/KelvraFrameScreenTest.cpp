@@ -89,22 +89,44 @@ protected:
         timer.start();
         QRect last;
         while (timer.elapsed() < kWindowLimitMs) {
-            QRect common;
-            bool agree = true;
-            for (const XWindow& window : m_display.WindowsOf(m_program->processId())) {
-                if (window.geometry.width() < 400 || window.geometry.height() < 300)
-                    continue;
-                agree = agree && (common.isNull() || window.geometry == common);
-                common = window.geometry;
-            }
-            if (agree && !common.isNull() && common == last) {
+            const QRect common = CommonPlace();
+            if (!common.isNull() && common == last) {
                 m_window = common;
                 return;
             }
-            last = agree ? common : QRect();
+            last = common;
             QThread::msleep(300);
         }
         FAIL() << "the windows of kelvra did not come to rest in " << kWindowLimitMs / 1000 << " s";
+    }
+
+    // Where every large window of the program stands; null while they disagree.
+    QRect CommonPlace() const
+    {
+        QRect common;
+        for (const XWindow& window : m_display.WindowsOf(m_program->processId())) {
+            if (window.geometry.width() < 400 || window.geometry.height() < 300)
+                continue;
+            if (!common.isNull() && window.geometry != common)
+                return QRect();
+            common = window.geometry;
+        }
+        return common;
+    }
+
+    // Waits as the session does, judging each picture where the window
+    // stands then: on a loaded machine the window can stay for seconds at
+    // its first place before it moves to the one the program gives it.
+    bool WaitForWindow(const std::function<bool(const QImage&)>& shown, int limitMs, QImage* last)
+    {
+        return WaitForScreen(
+            [&](const QImage& image) {
+                const QRect now = CommonPlace();
+                if (!now.isNull())
+                    m_window = now;
+                return shown(image);
+            },
+            limitMs, last);
     }
 
     // The largest box of the colour in the area; null when there is none.
@@ -202,7 +224,7 @@ TEST_P(KelvraFrameScreenTest, TheTitleBarShowsItsMenuTabsAndButtonsAndTakesClick
     ASSERT_NO_FATAL_FAILURE(Start({Bunny()}));
     QImage shown;
     const bool drawn =
-        WaitForScreen([this](const QImage& image) { return ShowsAModel(image) && !SelectedTab(image).isNull(); },
+        WaitForWindow([this](const QImage& image) { return ShowsAModel(image) && !SelectedTab(image).isNull(); },
                       kModelLimitMs, &shown);
     shown = Settled(TitleBar());
     const std::string picture = Keep(shown, QStringLiteral("editor"));
@@ -260,9 +282,9 @@ TEST_P(KelvraFrameScreenTest, TheTitleBarShowsItsMenuTabsAndButtonsAndTakesClick
 TEST_P(KelvraFrameScreenTest, MaximiseFillsTheScreenAndRestoreGivesTheWindowBack)
 {
     ASSERT_NO_FATAL_FAILURE(Start({}));
-    const QRect normal = m_window;
     QImage framed;
-    WaitForScreen([this](const QImage& image) { return !WindowButtons(image).isNull(); }, kReactionLimitMs, &framed);
+    WaitForWindow([this](const QImage& image) { return !WindowButtons(image).isNull(); }, kReactionLimitMs, &framed);
+    const QRect normal = m_window;
     const QRect buttons = WindowButtons(framed);
     ASSERT_FALSE(buttons.isNull()) << "the title bar of the window at " << normal.x() << ", " << normal.y() << " ("
                                    << normal.width() << " x " << normal.height()

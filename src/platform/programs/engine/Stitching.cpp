@@ -316,10 +316,21 @@ constexpr int kSequenceNeighbours = 2;
 // (colmap's default: 10 %), with fewer iterations and refinements: the
 // mapper's own last adjustment, and the adjustment step after the stitch,
 // refine the finished model in full. Mapping 32 photos took 4.5 s instead of 6.8 s.
+// With the model adjusted less often a photo that sees it early may fail to be
+// placed a few times over; it is tried twice as often as colmap's default
+// before it is left out (a photo of a ring of 32 was left out now and then).
 QStringList MapperOptions()
 {
-    return {"--Mapper.ba_global_images_ratio",       "1.4", "--Mapper.ba_global_points_ratio",    "1.4",
-            "--Mapper.ba_global_max_num_iterations", "25",  "--Mapper.ba_global_max_refinements", "2"};
+    return {"--Mapper.ba_global_images_ratio",
+            "1.4",
+            "--Mapper.ba_global_points_ratio",
+            "1.4",
+            "--Mapper.ba_global_max_num_iterations",
+            "25",
+            "--Mapper.ba_global_max_refinements",
+            "2",
+            "--Mapper.max_reg_trials",
+            "6"};
 }
 
 // colmap's matching and mapping threads: one per core.
