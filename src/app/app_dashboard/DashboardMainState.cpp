@@ -182,7 +182,6 @@ void DashboardMainState::SetUpRemoteList()
     connect(tasks, &DashboardNubeoTaskManager::SyncingTasks, this, [this] { OnRemoteSyncing(true); });
     connect(tasks, &DashboardNubeoTaskManager::SyncTasksCompleted, this, [this] { OnRemoteSyncing(false); });
     connect(tasks, &DashboardNubeoTaskManager::SyncTasksFailed, this, [this] { OnRemoteSyncing(false); });
-    connect(m_remoteModel, &DashboardNubeoListModel::DownloadComplete, this, &DashboardMainState::OnOpenLocalFile);
     connect(m_page, &DashboardWidget::SetSortMethod, m_remoteModel, &DashboardNubeoListModel::SetSortMethod);
     connect(m_page, &DashboardWidget::RefreshRemoteProjects, this, &DashboardMainState::OnRefreshRemoteProjects);
     m_page->SetCloudDriveAddress(DashboardUtil::CloudDriveHome());

@@ -84,6 +84,8 @@ public:
     int CountWithStatus(Kvl::UiBase::ENubeoTaskStatus status) const;
 
 signals:
+    // A row's download ended with its mesh here. The download's task is the
+    // job's end: the one observer of the finished mesh jobs opens the mesh.
     void DownloadComplete(const QString& outputFile);
     void ProjectDeleted();
     void Update();

@@ -20,6 +20,7 @@
 #include <app_service/service/ISceneData.h>
 #include <app_service/service/ITaskManager.h>
 #include <app_service/service/MeshCreationTask.h>
+#include <app_service/service/MeshDownloadTask.h>
 #include <app_service/service/MeshJobBuilder.h>
 #include <app_service/service/MeshJobState.h>
 #include <app_service/service/SceneCache.h>
@@ -115,19 +116,37 @@ protected:
     void ShowError(const QString& message, const QString&) override { questions << message; }
 };
 
-// One whose downloaded mesh vanishes before it is put in place, as when the
-// disk fills or the temporary folder is cleared meanwhile.
+// A mesh download whose downloaded file vanishes before it is put in place,
+// as when the disk fills or the temporary folder is cleared meanwhile.
+class VanishingMeshDownload : public Kvl::Services::MeshDownloadTask {
+public:
+    VanishingMeshDownload(const Target& target, QString temporaryFolder)
+        : MeshDownloadTask(std::make_shared<CloudSessionStorage>(CloudService::GetInstance().CloudSession()), target),
+          m_temporaryFolder(std::move(temporaryFolder))
+    {}
+
+protected:
+    EPlacement Place(QString& mesh) const override
+    {
+        QDir(m_temporaryFolder).removeRecursively();
+        QDir().mkpath(m_temporaryFolder);
+        return MeshDownloadTask::Place(mesh);
+    }
+
+private:
+    const QString m_temporaryFolder;
+};
+
 class VanishingDownloader : public AnsweredDownloader {
 public:
     using AnsweredDownloader::AnsweredDownloader;
     QString temporaryFolder;
 
 protected:
-    void OnProgressUpdateCompleted() override
+    QSharedPointer<Kvl::Services::MeshDownloadTask>
+    NewDownloadTask(Kvl::Services::MeshJobBuilder&, const Kvl::Services::MeshDownloadTask::Target& target) override
     {
-        QDir(temporaryFolder).removeRecursively();
-        QDir().mkpath(temporaryFolder);
-        AnsweredDownloader::OnProgressUpdateCompleted();
+        return QSharedPointer<VanishingMeshDownload>::create(target, temporaryFolder);
     }
 };
 

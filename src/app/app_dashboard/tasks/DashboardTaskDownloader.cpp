@@ -3,20 +3,16 @@
 #include "../DashboardUtil.h"
 #include "DashboardNubeoTaskManager.h"
 
-#include <app_service/service/DownloadTask.h>
 #include <app_service/service/ISceneData.h>
 #include <app_service/service/ITaskManager.h>
 #include <app_service/service/MeshCreationTask.h>
 #include <app_service/service/MeshJobBuilder.h>
 #include <common_res/String.h>
-#include <common_util/Compress.h>
 #include <common_util/Dir.h>
 #include <ui_base/dialog/TaskDialog.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -29,27 +25,6 @@ QString g_lastDownloadFolder;
 
 const char* const kIgnoreIcon = ":/resources/images/sys_issue_ignore.png";
 const char* const kYesIcon = ":/ui_base/dialog/images/sys_message_box_button_yes.png";
-
-// The target is replaced only once the whole source is written beside it: a
-// failed copy leaves the file that was there as it was.
-bool ReplaceWithCopy(const QString& source, const QString& target)
-{
-    QFile in(source);
-    QSaveFile out(target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        return false;
-    for (QByteArray chunk = in.read(1 << 20); !chunk.isEmpty(); chunk = in.read(1 << 20)) {
-        if (out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    if (in.error() != QFileDevice::NoError) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
-}
 
 // Leaves room for a counter and the mesh file's extension within the 255
 // bytes most file systems allow a name.
@@ -156,11 +131,18 @@ bool DashboardTaskDownloader::StartDownload()
 void DashboardTaskDownloader::StartDownloadTask()
 {
     const auto parameters = scene->GetCreationParams();
-    zipped = parameters->meshIsZipped;
+    Kvl::Services::MeshDownloadTask::Target target;
+    target.fileId = parameters->meshFileId;
+    target.downloadPath = temporaryPath;
+    target.zipped = parameters->meshIsZipped;
+    if (target.zipped)
+        target.folder = outputFolder;
+    else
+        target.file = outputFile;
     Kvl::Services::MeshJobBuilder& builder = DashboardNubeoTaskManager::GetInstance()->JobBuilder();
     QString error;
     Kvl::Services::ITaskManager* manager = builder.TaskManager(error);
-    downloadTask = manager ? builder.NewDownload(parameters->meshFileId, temporaryPath) : nullptr;
+    downloadTask = manager ? NewDownloadTask(builder, target) : nullptr;
     if (!downloadTask) {
         ShowError(tr("I can't download the mesh."), error);
         Abandon();
@@ -169,41 +151,44 @@ void DashboardTaskDownloader::StartDownloadTask()
     futureWatcher.setFuture(manager->RunTask(downloadTask));
 }
 
+QSharedPointer<Kvl::Services::MeshDownloadTask>
+DashboardTaskDownloader::NewDownloadTask(Kvl::Services::MeshJobBuilder& builder,
+                                         const Kvl::Services::MeshDownloadTask::Target& target)
+{
+    return builder.NewMeshDownload(scene, target);
+}
+
 void DashboardTaskDownloader::OnProgressUpdateCompleted()
 {
+    using EPlacement = Kvl::Services::MeshDownloadTask::EPlacement;
     if (futureWatcher.isCanceled() || Status() == EStatus_Canceled)
         return;
-    const auto result = futureWatcher.future().resultCount() > 0
-                            ? Kvl::Services::DownloadTask::ToResult(futureWatcher.future().resultAt(0))
-                            : Kvl::Services::DownloadTask::Result();
-    QStringList candidates;
-    if (futureWatcher.future().resultCount() == 0
-        || result.errorCode != Kvl::Services::DownloadTask::Result::ECode_Done) {
-        // Nothing arrived: the missing-mesh question below offers another try.
-    } else if (zipped) {
-        if (!Utilities::Compress::UnzipFile(temporaryPath, outputFolder)) {
-            const int answer =
-                Ask(tr("I can't extract your project\ninto the selected folder..."),
-                    tr("Try downloading to a different location or\ncheck permissions on the selected folder"),
-                    UiToolkit::EDialogButtons_CancelOk, {QStringLiteral("Close"), QStringLiteral("Choose Folder")},
-                    {QString(), QString()});
-            if (answer == UiToolkit::EDialogResult_Ok)
-                StartDownload();
-            else
-                Abandon();
-            return;
-        }
-        candidates = QDir(outputFolder).entryList({QStringLiteral("*.qvm")}, QDir::Files, QDir::Name);
-    } else {
-        if (!ReplaceWithCopy(temporaryPath, outputFile)) {
-            ShowError(tr("I can't create a file on your machine."),
-                      tr("I may not have enough privilege or it's just a system error."));
+    const EPlacement placement = downloadTask ? downloadTask->Placement() : EPlacement::eNotArrived;
+    const QString mesh = downloadTask ? downloadTask->MeshPath() : QString();
+    switch (placement) {
+    case EPlacement::eUnpackFailed: {
+        const int answer =
+            Ask(tr("I can't extract your project\ninto the selected folder..."),
+                tr("Try downloading to a different location or\ncheck permissions on the selected folder"),
+                UiToolkit::EDialogButtons_CancelOk, {QStringLiteral("Close"), QStringLiteral("Choose Folder")},
+                {QString(), QString()});
+        if (answer == UiToolkit::EDialogResult_Ok)
+            StartDownload();
+        else
             Abandon();
-            return;
-        }
-        candidates << outputFile;
+        return;
     }
-    if (candidates.isEmpty()) {
+    case EPlacement::eSaveFailed:
+        ShowError(tr("I can't create a file on your machine."),
+                  tr("I may not have enough privilege or it's just a system error."));
+        Abandon();
+        return;
+    case EPlacement::eNotArrived:
+    case EPlacement::eNoMesh:
+    case EPlacement::ePlaced: break;
+    }
+    if (mesh.isEmpty()) {
+        // Nothing arrived, or no mesh came with it: another try is offered.
         const int answer = Ask(tr("I can't find the 3D mesh file.\nWant to try downloading it again?"),
                                tr("It may have corrupted during download, but if the\nproblem continues cancel and "
                                   "try re-creating the mesh"),
@@ -215,7 +200,7 @@ void DashboardTaskDownloader::OnProgressUpdateCompleted()
             Abandon();
         return;
     }
-    outputFile = Utilities::Dir::CombinePaths(outputFolder, candidates.first());
+    outputFile = mesh;
     downloadFolder.reset();
     temporaryPath.clear();
     emit Stopped(this, false);

@@ -2,6 +2,8 @@
 
 #include "DashboardInProgressTaskWatcher.h"
 
+#include <app_service/service/MeshDownloadTask.h>
+
 #include <QSharedPointer>
 #include <QString>
 
@@ -10,18 +12,20 @@
 class QTemporaryDir;
 
 namespace Kvl::Services {
-class ITask;
+class MeshJobBuilder;
 }
 
 namespace Kvl::AppDashboard {
 
 // Brings a finished cloud job's mesh to this computer: asks where it goes,
-// downloads it through a download task into a private temporary folder (only
-// this user may enter it; it goes with the attempt), then unpacks it into a
-// new folder named after the project (a zipped result) or puts it in the
-// chosen file, which is replaced only once the whole mesh is written beside
-// it. Ends in Stopped; false there means OutputFilePath holds the mesh. The
-// project list follows it through its progress and Stopped.
+// then follows the mesh download task that fetches it into a private
+// temporary folder (only this user may enter it; it goes with the attempt)
+// and unpacks it into a new folder named after the project (a zipped result)
+// or puts it in the chosen file, which is replaced only once the whole mesh
+// is written beside it. The task is the job's end: the one observer of the
+// finished mesh jobs opens its mesh. What went wrong is asked or told here
+// after the task ended. Ends in Stopped; false there means OutputFilePath
+// holds the mesh. The project list follows it through its progress and Stopped.
 class KVL_APP_DASHBOARD_EXPORT DashboardTaskDownloader : public DashboardInProgressTaskWatcher {
     Q_OBJECT
 
@@ -49,6 +53,9 @@ protected:
     virtual int Ask(const QString& message, const QString& detail, int buttons, const QStringList& buttonTexts,
                     const QStringList& buttonIcons);
     virtual void ShowError(const QString& message, const QString& detail);
+    // The task that brings the mesh into the target; null when none can be made.
+    virtual QSharedPointer<Kvl::Services::MeshDownloadTask>
+    NewDownloadTask(Kvl::Services::MeshJobBuilder& builder, const Kvl::Services::MeshDownloadTask::Target& target);
 
 private:
     QString StartFolder() const;
@@ -57,12 +64,11 @@ private:
     bool Abandon();
 
     // Kept while it runs: the task's end cancels its work.
-    QSharedPointer<Kvl::Services::ITask> downloadTask;
+    QSharedPointer<Kvl::Services::MeshDownloadTask> downloadTask;
     std::unique_ptr<QTemporaryDir> downloadFolder;
     QString temporaryPath;
     QString outputFolder;
     QString outputFile;
-    bool zipped = false;
 };
 
 } // namespace Kvl::AppDashboard

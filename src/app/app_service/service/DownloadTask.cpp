@@ -2,6 +2,7 @@
 
 #include "AutoRetryTask.h"
 #include "ICloudFileSource.h"
+#include "MeshJobState.h"
 #include "TaskJob.h"
 
 #include <QDeadlineTimer>
@@ -88,6 +89,7 @@ public:
     std::shared_ptr<ICloudFileSource> source;
     DownloadTask::Limits limits;
     DownloadTask::PauseFunction pause;
+    std::shared_ptr<MeshJobState> jobState;
     QReadWriteLock filesLock;
     QList<QPair<QString, QString>> files;
     // Written by the run and by the transfer's progress reports.
@@ -153,7 +155,10 @@ public:
         return -1;
     }
 
+    enum class EEnd { eArrived, eCanceled, eFailed };
+
     DownloadTask::Result Fetch(const QString& fileId, const QString& localPath, qint64 expected);
+    EEnd Transfer();
     void Body();
 };
 
@@ -219,11 +224,26 @@ void DownloadTaskPrivate::Body()
     QWriteLocker locker(&filesLock);
     if (job.isCanceled())
         return;
+    if (jobState)
+        (void)jobState->OnDownloadStarted();
+    const EEnd end = Transfer();
+    if (!jobState)
+        return;
+    switch (end) {
+    case EEnd::eArrived: (void)jobState->OnDownloadEnded(); break;
+    case EEnd::eCanceled: (void)jobState->OnCancelled(); break;
+    case EEnd::eFailed: (void)jobState->OnFailed(); break;
+    }
+}
+
+// Under filesLock.
+DownloadTaskPrivate::EEnd DownloadTaskPrivate::Transfer()
+{
     if (!source->IsLoggedIn()) {
         task.SetErrorNumber(ITask::ETaskErrorCode_AuthenticationRequired);
         task.SetFailed();
         task.SetProgressText(DownloadTask::tr("Sign in to download the mesh."));
-        return;
+        return EEnd::eFailed;
     }
     QList<qint64> sizes;
     quint64 total = 0;
@@ -270,16 +290,26 @@ void DownloadTaskPrivate::Body()
         if (!canceled)
             job.reportResult(QVariant::fromValue(result));
     }
+    if (!canceled && !signedOut && !failed) {
+        failed = !task.OnFilesArrived();
+        canceled = ShouldStop();
+    }
     if (canceled) {
         task.SetErrorNumber(ITask::ETaskErrorCode_Canceled);
         task.SetFailed();
-    } else if (signedOut) {
+        return EEnd::eCanceled;
+    }
+    if (signedOut) {
         task.SetErrorNumber(ITask::ETaskErrorCode_AuthenticationRequired);
         task.SetFailed();
-    } else if (failed) {
+        return EEnd::eFailed;
+    }
+    if (failed) {
         task.SetErrorNumber(ITask::ETaskErrorCode_Unknown);
         task.SetFailed();
+        return EEnd::eFailed;
     }
+    return EEnd::eArrived;
 }
 
 DownloadTask::DownloadTask(std::shared_ptr<ICloudFileSource> source)
@@ -309,6 +339,16 @@ void DownloadTask::SetPauseFunction(PauseFunction pause)
 {
     if (pause)
         d->pause = std::move(pause);
+}
+
+void DownloadTask::SetJobState(std::shared_ptr<MeshJobState> state)
+{
+    d->jobState = std::move(state);
+}
+
+std::shared_ptr<const MeshJobState> DownloadTask::JobState() const
+{
+    return d->jobState;
 }
 
 QFuture<QVariant> DownloadTask::GetFuture() const
@@ -362,6 +402,11 @@ QFuture<QVariant> DownloadTask::Run()
 QThread* DownloadTask::GetThread() const
 {
     return thread();
+}
+
+bool DownloadTask::OnFilesArrived()
+{
+    return true;
 }
 
 } // namespace Kvl::Services

@@ -15,6 +15,7 @@ namespace Kvl::Services {
 
 class DownloadTaskPrivate;
 class ICloudFileSource;
+class MeshJobState;
 
 // Copies files of the user's cloud storage to local paths, one after
 // another, with one Result per file in its future and the run's progress on
@@ -29,6 +30,10 @@ class ICloudFileSource;
 // are bounded. A run with any file that did not arrive is marked failed
 // (signed out: ETaskErrorCode_AuthenticationRequired; cancelled:
 // ETaskErrorCode_Canceled; otherwise ETaskErrorCode_Unknown).
+//
+// Given the written state of the job whose mesh it brings, the run moves the
+// job to downloading and, however it ends, back to done: the mesh stays in
+// the cloud.
 class KVL_APP_SERVICE_EXPORT DownloadTask : public ITask {
     Q_OBJECT
 
@@ -70,6 +75,9 @@ public:
     virtual void SaveAs(const QList<QPair<QString, QString>>& files);
     void SetLimits(const Limits& limits);
     void SetPauseFunction(PauseFunction pause);
+    // Before the run; null: the download belongs to no job.
+    void SetJobState(std::shared_ptr<MeshJobState> state);
+    std::shared_ptr<const MeshJobState> JobState() const;
 
     QFuture<QVariant> GetFuture() const override;
     const std::shared_ptr<Kvl::Data::ISceneData> GetSceneData() const override;
@@ -82,6 +90,9 @@ public:
 protected:
     QFuture<QVariant> Run() override;
     virtual QThread* GetThread() const;
+    // On the run's thread, once every file arrived and before the run ends;
+    // false fails the run (ETaskErrorCode_Unknown).
+    virtual bool OnFilesArrived();
 
 private:
     friend class DownloadTaskPrivate;

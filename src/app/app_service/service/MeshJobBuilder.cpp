@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 namespace Kvl::Services {
@@ -82,8 +83,26 @@ MeshJobBuilder::SJob& MeshJobBuilder::JobOf(const std::shared_ptr<Kvl::Data::ISc
         m_job.scene = scene;
         m_job.journal = m_services.journal ? m_services.journal(scene) : nullptr;
         m_job.state = std::make_shared<MeshJobState>();
+        m_known.erase(std::remove_if(m_known.begin(), m_known.end(),
+                                     [](const SKnownJob& known) { return known.scene.expired(); }),
+                      m_known.end());
+        m_known.push_back({scene, m_job.state});
     }
     return m_job;
+}
+
+std::shared_ptr<MeshJobState> MeshJobBuilder::KnownStateOf(const std::shared_ptr<Kvl::Data::ISceneData>& scene)
+{
+    if (!scene)
+        return nullptr;
+    // The sync brings a job's scene anew: the same cloud id is the same job.
+    const QString id = scene->GetId();
+    for (auto known = m_known.rbegin(); known != m_known.rend(); ++known) {
+        const std::shared_ptr<Kvl::Data::ISceneData> built = known->scene.lock();
+        if (built && (built == scene || (!id.isEmpty() && built->GetId() == id)))
+            return known->state;
+    }
+    return nullptr;
 }
 
 QSharedPointer<UploadTask> MeshJobBuilder::NewUploadTask(std::shared_ptr<Kvl::Data::ISceneData> scene, QString& error)
@@ -179,6 +198,18 @@ QSharedPointer<DownloadTask> MeshJobBuilder::NewDownload(const QString& fileId, 
         return {};
     auto task = QSharedPointer<DownloadTask>::create(m_services.downloadStorage());
     task->SaveAs({{fileId, localPath}});
+    return task;
+}
+
+QSharedPointer<MeshDownloadTask> MeshJobBuilder::NewMeshDownload(const std::shared_ptr<Kvl::Data::ISceneData>& scene,
+                                                                 const MeshDownloadTask::Target& target)
+{
+    if (!m_services.downloadStorage)
+        return {};
+    auto task = QSharedPointer<MeshDownloadTask>::create(m_services.downloadStorage(), target);
+    task->SetJobState(KnownStateOf(scene));
+    if (m_services.pause)
+        task->SetPauseFunction(m_services.pause);
     return task;
 }
 

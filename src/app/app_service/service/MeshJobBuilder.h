@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MeshCreationTask.h"
+#include "MeshDownloadTask.h"
 #include "kvl_app_service_export.h"
 
 #include <QSharedPointer>
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Kvl::Data {
 class ISceneData;
@@ -78,6 +80,11 @@ public:
     QSharedPointer<UploadTask> NewRestoredUpload(std::shared_ptr<Kvl::Data::ISceneData> scene);
     // The download of a cloud file to a local path.
     QSharedPointer<DownloadTask> NewDownload(const QString& fileId, const QString& localPath);
+    // The download of the scene's finished mesh into its target; when the
+    // scene's job was built here (that very scene, or one of the same cloud
+    // id), the download moves the job's written state.
+    QSharedPointer<MeshDownloadTask> NewMeshDownload(const std::shared_ptr<Kvl::Data::ISceneData>& scene,
+                                                     const MeshDownloadTask::Target& target);
     // A client of the photo-scene service of the jobs (to delete a job's
     // scene there); null when there is none. Callable from any thread.
     std::shared_ptr<IPhotoSceneService> NewPhotoSceneService() const;
@@ -92,12 +99,20 @@ private:
         std::shared_ptr<MeshJobState> state;
         bool hasMeshTask = false;
     };
+    // A job built here, remembered while its scene lives.
+    struct SKnownJob {
+        std::weak_ptr<Kvl::Data::ISceneData> scene;
+        std::shared_ptr<MeshJobState> state;
+    };
     SJob& JobOf(const std::shared_ptr<Kvl::Data::ISceneData>& scene);
+    // The written state of the scene's job, if it was built here; else null.
+    std::shared_ptr<MeshJobState> KnownStateOf(const std::shared_ptr<Kvl::Data::ISceneData>& scene);
     // An upload of the scene's job, with its journal, written state and pause; no files yet.
     QSharedPointer<UploadTask> NewJobUpload(const std::shared_ptr<Kvl::Data::ISceneData>& scene);
 
     MeshJobServices m_services;
     SJob m_job;
+    std::vector<SKnownJob> m_known;
 };
 
 } // namespace Kvl::Services
