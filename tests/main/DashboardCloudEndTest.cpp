@@ -14,9 +14,9 @@
 #include <app_dashboard/DashboardNubeoThumbnail.h>
 #include <app_dashboard/DashboardView.h>
 #include <app_dashboard/tasks/DashboardNubeoTaskManager.h>
+#include <app_service/service/ApplicationService.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
-#include <app_service/service/ApplicationService.h>
 #include <app_service/service/CloudSessionStorage.h>
 #include <app_service/service/IMeshResult.h>
 #include <app_service/service/ITask.h>
@@ -132,14 +132,13 @@ TEST_F(DashboardCloudEndTest, AFinishedJobsDownloadIsOpenedOnceByTheOneEnd)
     auto* state = qobject_cast<DashboardMainState*>(view->GetCurrentState());
     ASSERT_NE(state, nullptr);
     DashboardNubeoListModel& list = *state->GetRemoteListModel();
-    const QMetaObject::Connection ends =
-        QObject::connect(&Kvl::Services::ApplicationService::GetInstance().GetTaskManager(),
-                         &Kvl::Services::ITaskManager::TaskFinished, &window,
-                         [&reported](QSharedPointer<Kvl::Services::ITask> task) {
-                             const auto* mesh = dynamic_cast<const Kvl::Services::IMeshResult*>(task.data());
-                             if (mesh != nullptr && !mesh->MeshPath().isEmpty())
-                                 reported << mesh->MeshPath();
-                         });
+    const QMetaObject::Connection ends = QObject::connect(
+        &Kvl::Services::ApplicationService::GetInstance().GetTaskManager(), &Kvl::Services::ITaskManager::TaskFinished,
+        &window, [&reported](QSharedPointer<Kvl::Services::ITask> task) {
+            const auto* mesh = dynamic_cast<const Kvl::Services::IMeshResult*>(task.data());
+            if (mesh != nullptr && !mesh->MeshPath().isEmpty())
+                reported << mesh->MeshPath();
+        });
 
     ASSERT_TRUE(SignIn());
     ASSERT_FALSE(FinishJob(QStringLiteral("Opened once")).isEmpty());
