@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 
 namespace Kvl::AppDashboard {
 namespace {
@@ -706,6 +707,94 @@ TEST_F(NubeoTaskManagerTest, AFailedSaveKeepsTheUsersFileAndNoAttemptLeavesItsDo
                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
                .join(QLatin1Char(' '))
                .toStdString();
+}
+
+// A download of a job the dashboard built moves the job's written state:
+// downloading while it runs, done again however it ends, the mesh staying in
+// the cloud. The job's scene as a later sync brings it anew, under the same
+// cloud id, is the same job; a project the builder never built moves none.
+TEST_F(NubeoTaskManagerTest, ADownloadOfAJobTheBuilderBuiltMovesItsWrittenState)
+{
+    using EState = Kvl::Services::MeshJobState::EState;
+    const CloudJob running = StartJob(QStringLiteral("Brought down"), "wait");
+    DashboardNubeoTaskManager* manager = DashboardNubeoTaskManager::GetInstance();
+    ASSERT_TRUE(WaitFor([&] { return !manager->IsSyncing(); }, 30000));
+    manager->QuickSync();
+    const QSharedPointer<ITask> task = RunningTaskOf(running.sceneId);
+    ASSERT_TRUE(task) << "the processing job was not taken up";
+    const auto meshTask = qSharedPointerDynamicCast<MeshCreationTask>(task);
+    ASSERT_TRUE(meshTask && meshTask->JobState());
+    const std::shared_ptr<const Kvl::Services::MeshJobState> state = meshTask->JobState();
+    ASSERT_TRUE(WaitFor([&] { return task->GetFuture().isFinished(); }, 60000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(state->State(), EState::eDone) << task->ProgressText().toStdString();
+    const ScenePtr scene = task->GetSceneData();
+    ASSERT_FALSE(scene->GetCreationParams()->meshFileId.isEmpty());
+
+    // The row's download, as the dashboard starts it.
+    Kvl::Services::ITaskManager& tasks = ApplicationService::GetInstance().GetTaskManager();
+    QSharedPointer<Kvl::Services::DownloadTask> started;
+    const QMetaObject::Connection follow =
+        QObject::connect(&tasks, &Kvl::Services::ITaskManager::TaskStarted, &tasks, [&](QSharedPointer<ITask> begun) {
+            if (const auto download = qSharedPointerDynamicCast<Kvl::Services::DownloadTask>(begun))
+                started = download;
+        });
+    QTemporaryDir target;
+    {
+        AnsweredDownloader downloader(nullptr, scene);
+        downloader.folder = target.path();
+        downloader.file = QDir(target.path()).filePath(QStringLiteral("Brought down.qvm"));
+        QSignalSpy stopped(&downloader, &DashboardInProgressTaskWatcher::Stopped);
+        downloader.Start();
+        downloader.StartDownload();
+        ASSERT_TRUE(WaitFor([&] { return stopped.count() > 0; }, 30000));
+        EXPECT_FALSE(stopped.first().at(1).toBool()) << downloader.questions.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(QFile::exists(downloader.OutputFilePath()));
+    }
+    QObject::disconnect(follow);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(started->JobState(), state) << "the download does not belong to its job";
+    EXPECT_EQ(state->State(), EState::eDone);
+
+    auto again = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
+    again->SetId(running.sceneId);
+    const struct {
+        const char* what;
+        ScenePtr scene;
+        bool goOn;
+    } cases[] = {
+        {"a download that fails", scene, true},
+        {"a download cancelled", scene, false},
+        {"the job's scene brought anew", again, true},
+    };
+    Kvl::Services::MeshJobBuilder& builder = manager->JobBuilder();
+    for (const auto& c : cases) {
+        Kvl::Services::MeshDownloadTask::Target missing;
+        missing.fileId = QStringLiteral("no-such-file");
+        missing.downloadPath = QDir(target.path()).filePath(QStringLiteral("missing.download"));
+        missing.file = QDir(target.path()).filePath(QStringLiteral("missing.qvm"));
+        const QSharedPointer<Kvl::Services::MeshDownloadTask> download = builder.NewMeshDownload(c.scene, missing);
+        ASSERT_TRUE(download) << c.what;
+        EXPECT_EQ(download->JobState(), state) << c.what;
+        download->SetLimits({1, 0, 2});
+        // Where the job stands while its download waits for the file's size.
+        std::atomic<int> during{-1};
+        const bool goOn = c.goOn;
+        download->SetPauseFunction([&during, &state, goOn](int) {
+            during = int(state->State());
+            return goOn;
+        });
+        tasks.RunTask(download);
+        ASSERT_TRUE(WaitFor([&] { return download->GetFuture().isFinished(); }, 30000)) << c.what;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(during.load(), int(EState::eDownloading)) << c.what;
+        EXPECT_TRUE(download->Failed()) << c.what;
+        EXPECT_TRUE(download->MeshPath().isEmpty()) << c.what;
+        EXPECT_EQ(state->State(), EState::eDone) << c.what;
+    }
+    auto stranger = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
+    stranger->SetId(QStringLiteral("never-built"));
+    EXPECT_FALSE(builder.NewMeshDownload(stranger, {})->JobState());
 }
 
 TEST_F(NubeoTaskManagerTest, TheCloudListShowsTheSyncedProjectsAndFollowsARunningJobToItsEnd)

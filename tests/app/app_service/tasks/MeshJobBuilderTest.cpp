@@ -9,6 +9,7 @@
 #include <app_service/service/ICloudFileSink.h>
 #include <app_service/service/ICloudFileSource.h>
 #include <app_service/service/IUploadFileList.h>
+#include <app_service/service/MeshDownloadTask.h>
 #include <app_service/service/MeshJobBuilder.h>
 #include <app_service/service/MeshJobState.h>
 #include <app_service/service/PhotoToMeshTask.h>
@@ -225,6 +226,49 @@ TEST_F(MeshJobBuilderTest, ADownloadRunsOnTheJobsManager)
     ASSERT_TRUE(download);
     QString error;
     EXPECT_EQ(builder.TaskManager(error), &manager);
+}
+
+// A mesh download belongs to the job built here for its scene, or for a scene
+// of the same cloud id (as a sync brings it anew), and carries that job's
+// written state; a project built elsewhere gets none.
+TEST_F(MeshJobBuilderTest, AMeshDownloadCarriesTheWrittenStateOfTheJobBuiltForItsScene)
+{
+    MeshJobBuilder builder(Services());
+    const auto scene = std::static_pointer_cast<Kvl::Services::CachedPhotoSceneData>(PhotoScene(true));
+    scene->SetId("scene-1");
+    QString error;
+    const auto mesh = builder.NewMeshTask(scene, error);
+    ASSERT_TRUE(mesh) << error.toStdString();
+    const auto later = builder.NewMeshTask(PhotoScene(false), error);
+    ASSERT_TRUE(later) << error.toStdString();
+    auto again = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
+    again->SetId("scene-1");
+    auto stranger = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
+    stranger->SetId("scene-2");
+    Kvl::Services::MeshDownloadTask::Target target;
+    target.fileId = "mesh-1";
+    target.downloadPath = folder.filePath("mesh.download");
+    target.file = folder.filePath("mesh.qvm");
+    const struct {
+        const char* what;
+        std::shared_ptr<Kvl::Data::ISceneData> scene;
+        std::shared_ptr<const Kvl::Services::MeshJobState> state;
+    } cases[] = {
+        {"the job's own scene", scene, mesh->JobState()},
+        {"its scene brought anew", again, mesh->JobState()},
+        {"the later job's scene", later->GetSceneData(), later->JobState()},
+        {"a project built elsewhere", stranger, nullptr},
+        {"no project", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto download = builder.NewMeshDownload(c.scene, target);
+        ASSERT_TRUE(download) << c.what;
+        EXPECT_EQ(download->JobState(), c.state) << c.what;
+        EXPECT_EQ(download->GetTarget().file, target.file) << c.what;
+        EXPECT_EQ(download->Placement(), Kvl::Services::MeshDownloadTask::EPlacement::eNotArrived) << c.what;
+        EXPECT_TRUE(download->MeshPath().isEmpty()) << c.what;
+    }
+    EXPECT_NE(mesh->JobState(), later->JobState());
 }
 
 } // namespace
