@@ -224,10 +224,11 @@ void DownloadTaskPrivate::Body()
     QWriteLocker locker(&filesLock);
     if (job.isCanceled())
         return;
-    if (jobState)
-        (void)jobState->OnDownloadStarted();
+    // Only a job whose mesh is in the cloud downloads; the end of any other
+    // download (one already going for the job) must not move it.
+    const bool moved = jobState && jobState->OnDownloadStarted();
     const EEnd end = Transfer();
-    if (!jobState)
+    if (!moved)
         return;
     switch (end) {
     case EEnd::eArrived: (void)jobState->OnDownloadEnded(); break;

@@ -31,9 +31,9 @@ class MeshJobState;
 // (signed out: ETaskErrorCode_AuthenticationRequired; cancelled:
 // ETaskErrorCode_Canceled; otherwise ETaskErrorCode_Unknown).
 //
-// Given the written state of the job whose mesh it brings, the run moves the
-// job to downloading and, however it ends, back to done: the mesh stays in
-// the cloud.
+// Given the written state of the job whose mesh it brings, a run that finds
+// the job done moves it to downloading and, however it ends, back to done:
+// the mesh stays in the cloud. A job in any other state is left alone.
 class KVL_APP_SERVICE_EXPORT DownloadTask : public ITask {
     Q_OBJECT
 

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -269,6 +270,29 @@ TEST_F(MeshJobBuilderTest, AMeshDownloadCarriesTheWrittenStateOfTheJobBuiltForIt
         EXPECT_TRUE(download->MeshPath().isEmpty()) << c.what;
     }
     EXPECT_NE(mesh->JobState(), later->JobState());
+}
+
+// A download moves only a job it finds done: the end of one started for a job
+// still being built leaves the job where it stood.
+TEST_F(MeshJobBuilderTest, ADownloadOfAJobNotDoneLeavesItsWrittenState)
+{
+    MeshJobBuilder builder(Services());
+    const auto scene = PhotoScene(false);
+    QString error;
+    const auto mesh = builder.NewMeshTask(scene, error);
+    ASSERT_TRUE(mesh) << error.toStdString();
+    Kvl::Services::MeshDownloadTask::Target target;
+    target.fileId = "mesh-1";
+    target.downloadPath = folder.filePath("mesh.download");
+    target.file = folder.filePath("mesh.qvm");
+    const auto download = builder.NewMeshDownload(scene, target);
+    ASSERT_TRUE(download);
+    ASSERT_EQ(download->JobState(), mesh->JobState());
+    manager.RunTask(download);
+    download->GetFuture().waitForFinished();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(download->Failed()) << "the storage here is never signed in";
+    EXPECT_EQ(mesh->JobState()->State(), Kvl::Services::MeshJobState::EState::eBuilding);
 }
 
 } // namespace
