@@ -245,8 +245,8 @@ Eigen::Vector3d OnLine(const Eigen::Vector3d& p, const Plane& one, const Plane& 
 // it was before the cells rounded it (a plain projection would leave the
 // line's neighbourhood bare). `convex` says the solid lies below both planes
 // (a rim) rather than below either (a groove).
-Eigen::Vector3d OnCrease(const Eigen::Vector3d& p, const Eigen::Vector3d& direction, const Plane& one,
-                         const Plane& two, bool convex)
+Eigen::Vector3d OnCrease(const Eigen::Vector3d& p, const Eigen::Vector3d& direction, const Plane& one, const Plane& two,
+                         bool convex)
 {
     const double side = convex ? 1.0 : -1.0;
     const auto onBoundary = [side](const Eigen::Vector3d& q, const Plane& other) {
