@@ -5,6 +5,7 @@
 #include <Eigen/Dense>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -45,7 +46,8 @@ constexpr int kFilterRounds = 3;
 constexpr double kFilterRadians = 20 * M_PI / 180;
 // A line this close to parallel to a plane meets it nowhere useful.
 constexpr double kLeastGrazing = 0.05;
-constexpr int kMostRevertRounds = 4;
+// A moved face keeps at least this share of its area.
+constexpr double kLeastAreaKept = 1e-3;
 // The candidates are fitted in this many slices side by side, each with its own marks.
 constexpr size_t kSlices = 64;
 
@@ -300,11 +302,12 @@ std::optional<Eigen::Vector3d> CreasePosition(const Faces& faces, const std::vec
     return target;
 }
 
-// Puts back the vertices of faces the move turned over, until none is.
+// Puts back the moved vertices of faces the moves turned over or flattened,
+// until none is; each round puts back at least one, so it ends.
 void RevertTurnedFaces(Mesh& mesh, const std::vector<Eigen::Vector3d>& before, std::vector<Eigen::Vector3d>& after,
                        std::vector<bool>& moved)
 {
-    for (int round = 0; round < kMostRevertRounds; ++round) {
+    for (;;) {
         std::vector<int> revert;
         for (auto f : mesh.faces()) {
             bool touched = false;
@@ -313,7 +316,7 @@ void RevertTurnedFaces(Mesh& mesh, const std::vector<Eigen::Vector3d>& before, s
             if (!touched)
                 continue;
             const Eigen::Vector3d was = FaceCross(mesh, f, before), is = FaceCross(mesh, f, after);
-            if (is.dot(was) > 0 && is.norm() > 1e-3 * was.norm())
+            if (is.dot(was) > 0 && is.norm() > kLeastAreaKept * was.norm())
                 continue;
             for (auto v : mesh.fv_range(f))
                 if (moved[size_t(v.idx())])
@@ -345,8 +348,8 @@ size_t SharpenCreases(Mesh& mesh, const CreaseOptions& options)
     Faces faces = FaceGeometry(mesh, points);
     FilterNormals(mesh, faces);
     const std::vector<bool> bent = BentVertices(mesh, faces);
-    // A vertex a little off a bend still belongs on a plane: every vertex with
-    // a bent one in its reach is tried.
+    // A vertex a little off a bend may still lie off its plane: every vertex
+    // within two edges of a bent one is tried.
     std::vector<int> candidates;
     {
         std::vector<bool> near(mesh.n_vertices(), false);
@@ -370,14 +373,13 @@ size_t SharpenCreases(Mesh& mesh, const CreaseOptions& options)
         std::vector<int> patch, mark(mesh.n_faces(), -1);
         for (size_t k = slice; k < candidates.size(); k += slices) {
             const size_t i = size_t(candidates[k]);
-            Neighbourhood(mesh, faces, Mesh::VertexHandle(int(i)), points[i], options.reach, patch, mark, int(k));
-
             const Mesh::VertexHandle vertex{int(i)};
             Eigen::Vector3d normal = Eigen::Vector3d::Zero();
             for (auto f : mesh.vf_range(vertex))
                 normal += faces.areas[size_t(f.idx())] * faces.normals[size_t(f.idx())];
             if (!(normal.norm() > 0))
                 continue;
+            Neighbourhood(mesh, faces, vertex, points[i], options.reach, patch, mark, int(k));
             if (const auto target = CreasePosition(faces, patch, points[i], normal.normalized(), options)) {
                 after[i] = *target;
                 moved[i] = true;
