@@ -156,10 +156,9 @@ public:
     {
         if (!Launch({}, QSize(400, 300), why))
             return false;
-        QRect placed;
-        if (m_display.Geometry(m_windowId, &placed))
-            m_window = placed;
-        m_screen = Settled(m_window);
+        m_screen = SettledWindow();
+        if (m_screen.isNull())
+            *why = m_grabProblem;
         return !m_screen.isNull();
     }
 

@@ -90,45 +90,13 @@ public:
     // Starts the program and waits until its window shows and stops changing.
     bool Start(const QStringList& arguments, QString* why)
     {
-        QElapsedTimer timer;
-        timer.start();
         if (!Launch(arguments, QSize(400, 300), why))
             return false;
-        // The window may be placed again after it first shows (the program
-        // restores its last geometry): it is taken where it stays.
-        QRect placed;
-        do {
-            if (!m_display.Geometry(m_windowId, &placed))
-                placed = m_window;
-            m_window = placed;
-            m_screen = Settled(m_window);
-        } while (timer.elapsed() < kWindowLimitMs && m_display.Geometry(m_windowId, &placed) && placed != m_window);
+        m_screen = SettledWindow();
         if (m_screen.isNull()) {
             *why = m_grabProblem;
             return false;
         }
-        // A compositor may show the mapped window's place in one colour for a
-        // while before it draws the window: that is not yet the window.
-        if (IsOneColour(m_screen, m_window)) {
-            QImage drawn;
-            if (WaitForScreen([this](const QImage& image) { return !IsOneColour(image, m_window); }, kWindowLimitMs,
-                              &drawn))
-                m_screen = Settled(m_window);
-        }
-        return true;
-    }
-
-    // Whether every pixel of the area is within a few levels of its first.
-    static bool IsOneColour(const QImage& image, const QRect& area)
-    {
-        const QRect inside = area.intersected(image.rect());
-        if (inside.isEmpty())
-            return true;
-        const QRgb first = image.pixel(inside.topLeft());
-        for (int y = inside.top(); y <= inside.bottom(); y += 4)
-            for (int x = inside.left(); x <= inside.right(); x += 4)
-                if (!IsNear(image.pixel(x, y), first, 8))
-                    return false;
         return true;
     }
 

@@ -370,6 +370,46 @@ public:
         return last;
     }
 
+    // The screen once the window has found its place and is drawn, or a null
+    // image when the screen cannot be read (m_grabProblem says why). The
+    // window may be placed again after it first shows (the program restores
+    // its last geometry; on a loaded machine its first place can last
+    // seconds), and a compositor may show the mapped window's place in one
+    // colour for a while before it draws it: neither is yet the window.
+    QImage SettledWindow()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        QImage shown;
+        QRect placed;
+        do {
+            if (m_display.Geometry(m_windowId, &placed) && !placed.isEmpty())
+                m_window = placed;
+            shown = Settled(m_window);
+        } while (timer.elapsed() < kWindowLimitMs && m_display.Geometry(m_windowId, &placed) && placed != m_window);
+        if (!shown.isNull() && IsOneColour(shown, m_window)) {
+            QImage drawn;
+            if (WaitForScreen([this](const QImage& image) { return !IsOneColour(image, m_window); }, kWindowLimitMs,
+                              &drawn))
+                shown = Settled(m_window);
+        }
+        return shown;
+    }
+
+    // Whether every pixel of the area is within a few levels of its first.
+    static bool IsOneColour(const QImage& image, const QRect& area)
+    {
+        const QRect inside = area.intersected(image.rect());
+        if (inside.isEmpty())
+            return true;
+        const QRgb first = image.pixel(inside.topLeft());
+        for (int y = inside.top(); y <= inside.bottom(); y += 4)
+            for (int x = inside.left(); x <= inside.right(); x += 4)
+                if (ChannelDistance(image.pixel(x, y), first) > 8)
+                    return false;
+        return true;
+    }
+
     // Grabs the screen until `shown` holds for it or the limit passes; the last picture either way.
     bool WaitForScreen(const std::function<bool(const QImage&)>& shown, int limitMs, QImage* last)
     {

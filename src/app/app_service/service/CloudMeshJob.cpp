@@ -5,6 +5,7 @@
 #include "CachedSceneData.h"
 #include "CloudMeshJobStates.h"
 #include "SceneCache.h"
+#include "TaskManager.h"
 
 #include <common_res/String.h>
 #include <common_util/File.h>
@@ -86,9 +87,10 @@ void CloudMeshJob::Body()
 CloudMeshJob::Step CloudMeshJob::RunStates()
 {
     restarts = 0;
+    sceneTries = 0;
     outcome = Step::Done;
     QStateMachine machine;
-    PhotoToMeshStates::InitialState* initial = PhotoToMeshStates::BuildStateMachine(*this, machine);
+    MeshJobStates::InitialState* initial = BuildStates(machine);
     QEventLoop loop;
     QObject::connect(&machine, &QStateMachine::finished, &loop, &QEventLoop::quit);
     QObject::connect(&machine, &QStateMachine::stopped, &loop, &QEventLoop::quit);
@@ -116,8 +118,17 @@ CloudMeshJob::Step CloudMeshJob::PrepareRestart()
     task.SetErrorNumber(int(MeshCreationTask::ERROR_ID_RETRY_SCENE));
     parameters.pendingSceneId = sceneId;
     sceneId.clear();
+    sceneTries = 0;
     Confirm(kBeforeProcessing, 0);
     return Step::Done;
+}
+
+CloudMeshJob::Step CloudMeshJob::OpenSceneRoad()
+{
+    if (sceneTries > 0)
+        return Step::Done;
+    ReportProgressValue(0);
+    return Prepare(haveInputs);
 }
 
 CloudMeshJob::Step CloudMeshJob::Prepare(bool haveInputs)
@@ -169,47 +180,50 @@ CloudMeshJob::Step CloudMeshJob::PreparePlaceholder()
     return Step::Done;
 }
 
-bool CloudMeshJob::AttemptScene()
+bool CloudMeshJob::BeginRequest()
 {
     task.SetErrorNumber(ITask::ETaskErrorCode_NoError);
-    if (!store->SilentLogin()) {
-        task.SetErrorNumber(ITask::ETaskErrorCode_ConnectionLost);
-        LogMeshJobFailure(QStringLiteral("connection lost when creating the scene"));
-        return false;
-    }
+    if (store->SilentLogin())
+        return true;
+    task.SetErrorNumber(ITask::ETaskErrorCode_ConnectionLost);
+    LogMeshJobFailure(QStringLiteral("connection lost when creating the scene"));
+    return false;
+}
+
+bool CloudMeshJob::Answered(bool ok, const QString& failure)
+{
+    if (ok)
+        return true;
+    task.SetErrorNumber(service->LastErrorCode());
+    LogMeshJobFailure(
+        QStringLiteral("%1 (error %2, retry %3)").arg(failure).arg(service->LastErrorCode()).arg(sceneTries));
+    return false;
+}
+
+bool CloudMeshJob::MakeScene()
+{
     if (!parameters.pendingSceneId.isEmpty()) {
-        if (!service->DeletePhotoScene(parameters.pendingSceneId)) {
-            task.SetErrorNumber(service->LastErrorCode());
+        if (!Answered(service->DeletePhotoScene(parameters.pendingSceneId),
+                      QStringLiteral("the unfinished scene %1 cannot be deleted").arg(parameters.pendingSceneId)))
             return false;
-        }
         parameters.pendingSceneId.clear();
         Confirm(kBeforeProcessing, 0);
     }
     const QString created = CreateScene();
-    if (created.isEmpty()) {
-        task.SetErrorNumber(service->LastErrorCode());
-        LogMeshJobFailure(QStringLiteral("the scene %1 cannot be made (error %2)")
-                              .arg(parameters.name)
-                              .arg(service->LastErrorCode()));
+    if (!Answered(!created.isEmpty(), QStringLiteral("the scene %1 cannot be made").arg(parameters.name)))
         return false;
-    }
     parameters.pendingSceneId = created;
     Confirm(kBeforeProcessing, 0);
-    if (!AddInputs(created)) {
-        task.SetErrorNumber(service->LastErrorCode());
-        LogMeshJobFailure(QStringLiteral("the inputs cannot be added to the scene %1 (error %2)")
-                              .arg(created)
-                              .arg(service->LastErrorCode()));
-        return false;
-    }
+    return true;
+}
+
+bool CloudMeshJob::StartSceneProcessing()
+{
+    const QString created = parameters.pendingSceneId;
     const QString processing = StartProcessing(created);
-    if (processing.isEmpty()) {
-        task.SetErrorNumber(service->LastErrorCode());
-        LogMeshJobFailure(QStringLiteral("the processing of the scene %1 cannot be started (error %2)")
-                              .arg(created)
-                              .arg(service->LastErrorCode()));
+    if (!Answered(!processing.isEmpty(),
+                  QStringLiteral("the processing of the scene %1 cannot be started").arg(created)))
         return false;
-    }
     // Processing is confirmed: the scene is no longer pending.
     sceneId = processing;
     parameters.pendingSceneId.clear();
@@ -217,21 +231,14 @@ bool CloudMeshJob::AttemptScene()
     return true;
 }
 
-CloudMeshJob::Step CloudMeshJob::ProcessScene()
+CloudMeshJob::Step CloudMeshJob::AfterFailedRequest()
 {
-    ReportProgressValue(0);
-    for (int attempt = 0;; ++attempt) {
-        if (ShouldStop())
-            return Step::Stopped;
-        if (AttemptScene())
-            return Step::Done;
-        if (attempt >= limits.sceneRetries)
-            return Fail(ITask::ETaskErrorCode_RetryLimitExceeded,
-                        QCoreApplication::translate("Kvl::Services::CloudMeshJob",
-                                                    "The cloud service did not take the job; try again later."));
-        if (Wait(limits.sceneRetryPauseMs) == Step::Stopped)
-            return Step::Stopped;
-    }
+    if (sceneTries >= limits.sceneRetries)
+        return Fail(ITask::ETaskErrorCode_RetryLimitExceeded,
+                    QCoreApplication::translate("Kvl::Services::CloudMeshJob",
+                                                "The cloud service did not take the job; try again later."));
+    ++sceneTries;
+    return Wait(limits.sceneRetryPauseMs);
 }
 
 CloudMeshJob::Step CloudMeshJob::PollProgress(bool& restart)
@@ -292,10 +299,18 @@ CloudMeshJob::Step CloudMeshJob::WaitForMesh()
     const QString meshName = MeshFileName();
     bool sawStale = false;
     for (int poll = 0; poll < limits.maximumMeshPolls; ++poll) {
+        // Nobody follows a scene its task manager no longer runs a task for:
+        // the job stops and leaves the scene on the service.
+        if (sceneListing->gone) {
+            LogMeshJobFailure(QStringLiteral("no task runs for the scene %1 any more; its mesh is no longer looked for")
+                                  .arg(sceneId));
+            return Step::Stopped;
+        }
         if (ShouldStop())
             return Step::Stopped;
         task.SetErrorNumber(ITask::ETaskErrorCode_NoError);
         QString meshId;
+        AskWhetherSceneIsRun();
         if (!store->SilentLogin()) {
             task.SetErrorNumber(ITask::ETaskErrorCode_ConnectionLost);
         } else if (store->GetFileId(meshName, parameters.meshFolderId, meshId) && !meshId.isEmpty()
@@ -321,6 +336,35 @@ CloudMeshJob::Step CloudMeshJob::WaitForMesh()
     return Fail(ITask::ETaskErrorCode_RetryLimitExceeded,
                 QCoreApplication::translate("Kvl::Services::CloudMeshJob",
                                             "The finished mesh did not arrive in the cloud folder."));
+}
+
+void CloudMeshJob::AskWhetherSceneIsRun()
+{
+    // The scene's id is read and written on the task's thread only.
+    QMetaObject::invokeMethod(
+        &task,
+        [this, listing = sceneListing, id = sceneId] {
+            TaskManager* manager = task.RunningManager();
+            if (!manager || id.isEmpty())
+                return;
+            if (manager->GetTaskBySceneId(id))
+                listing->seen = true;
+            else if (listing->seen)
+                listing->gone = true;
+        },
+        Qt::QueuedConnection);
+}
+
+void CloudMeshJob::RecordStep(const QString& name)
+{
+    QMutexLocker locker(&stepsLock);
+    steps << name;
+}
+
+QStringList CloudMeshJob::StepsPassed() const
+{
+    QMutexLocker locker(&stepsLock);
+    return steps;
 }
 
 QString CloudMeshJob::MeshFileName() const

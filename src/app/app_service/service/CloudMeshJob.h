@@ -14,15 +14,26 @@
 #include "TaskJob.h"
 
 #include <QDeadlineTimer>
+#include <QList>
 #include <QMetaObject>
+#include <QMutex>
+#include <QPair>
 #include <QReadLocker>
 #include <QReadWriteLock>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 
+class QStateMachine;
+
 namespace Kvl::Services {
+
+namespace MeshJobStates {
+class InitialState;
+}
 
 // Logs one failure of a cloud mesh job.
 void LogMeshJobFailure(const QString& text);
@@ -148,30 +159,103 @@ public:
 
     // What the kind of job adds: its inputs gathered from the scene (false
     // when there are none in the cloud), whether the output location is a
-    // placeholder in the mesh folder, and the scene made, given the inputs
-    // and started on the service.
+    // placeholder in the mesh folder, its steps as the states of `machine`
+    // (the initial state returned), and the scene made and started on the
+    // service.
     virtual bool GatherInputs(Kvl::Data::ISceneData& scene) = 0;
     virtual QString NoInputsText() const = 0;
     virtual bool UsesPlaceholder() const = 0;
+    virtual MeshJobStates::InitialState* BuildStates(QStateMachine& machine) = 0;
     virtual QString CreateScene() = 0;
-    virtual bool AddInputs(const QString& createdSceneId) = 0;
     virtual QString StartProcessing(const QString& createdSceneId) = 0;
 
     void Body();
     // The steps on the service, as the states of one machine.
     Step RunStates();
+    // Before the first request of a road to a processing scene (the first
+    // one, or the one after error 7): the inputs are there and the mesh has
+    // its place.
+    Step OpenSceneRoad();
     Step Prepare(bool haveInputs);
     Step PreparePlaceholder();
-    Step ProcessScene();
-    bool AttemptScene();
+    // Every request to make or start a scene begins here: false when the
+    // session cannot sign in.
+    bool BeginRequest();
+    // The scene made: a pending scene of an earlier try deleted first, the
+    // new one pending until its processing is confirmed.
+    bool MakeScene();
+    // A request's answer checked: false, with the service's code and the
+    // failure logged, when it failed.
+    bool Answered(bool ok, const QString& failure);
+    bool StartSceneProcessing();
+    // After a failed request: Done when the road is to be tried again (after
+    // the pause), Failed when its tries are used up.
+    Step AfterFailedRequest();
     Step PollProgress(bool& restart);
     // After error 7: the failed scene goes at the next attempt, unless the
     // restarts are used up.
     Step PrepareRestart();
     Step WaitForMesh();
+    // Whether the task manager still runs a task for the job's scene, asked
+    // on the task's thread; the answer comes before a later poll.
+    void AskWhetherSceneIsRun();
     // The name under which the finished mesh is looked for in the mesh folder.
     QString MeshFileName() const;
     void Finish(Step step);
+
+    // The job's states in the order they were entered.
+    void RecordStep(const QString& name);
+    QStringList StepsPassed() const;
+
+private:
+    // Failed tries of the current road to a processing scene.
+    int sceneTries = 0;
+    mutable QMutex stepsLock;
+    QStringList steps;
+    struct SceneListing {
+        // The manager was seen running a task for the scene, then not.
+        std::atomic<bool> seen{false};
+        std::atomic<bool> gone{false};
+    };
+    std::shared_ptr<SceneListing> sceneListing = std::make_shared<SceneListing>();
+};
+
+// The photo job: the selected photos that are in the cloud, given to a
+// photo scene whose output location is the placeholder.
+class PhotoMeshJob : public CloudMeshJob {
+public:
+    using CloudMeshJob::CloudMeshJob;
+
+    bool GatherInputs(Kvl::Data::ISceneData& scene) override;
+    QString NoInputsText() const override;
+    bool UsesPlaceholder() const override { return true; }
+    MeshJobStates::InitialState* BuildStates(QStateMachine& machine) override;
+    QString CreateScene() override;
+    QString StartProcessing(const QString& createdSceneId) override;
+    bool AddPhotos();
+
+private:
+    QList<QPair<QString, QString>> photos;
+};
+
+// The scan job: every scan, then the scan project, given to a scan scene
+// whose output location is the first scan.
+class ScanMeshJob : public CloudMeshJob {
+public:
+    using CloudMeshJob::CloudMeshJob;
+
+    bool GatherInputs(Kvl::Data::ISceneData& scene) override;
+    QString NoInputsText() const override;
+    bool UsesPlaceholder() const override { return false; }
+    MeshJobStates::InitialState* BuildStates(QStateMachine& machine) override;
+    QString CreateScene() override;
+    QString StartProcessing(const QString& createdSceneId) override;
+    bool AddScans();
+    bool AddProject();
+
+private:
+    QList<QPair<QString, QString>> scans;
+    QPair<QString, QString> project;
 };
 
 } // namespace Kvl::Services

@@ -1,6 +1,7 @@
 #include "ITask.h"
 
 #include "ITaskPrivate.h"
+#include "TaskManager.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -32,6 +33,11 @@ void ITask::Announce(Emit emitSignal)
     }
     // The context object drops the call when the task is gone before it runs.
     QMetaObject::invokeMethod(this, emitSignal, Qt::QueuedConnection);
+}
+
+TaskManager* ITask::RunningManager() const
+{
+    return d_ptr->manager.data();
 }
 
 QWeakPointer<SequentialTaskGroup> ITask::GetGroup() const

@@ -97,6 +97,9 @@ protected:
     // For an error number a web service returned, outside the enumeration.
     void SetErrorNumber(qint32 number);
     virtual void SetProgressValue(int value);
+    // The task manager that started this task, null before it ran or once the
+    // manager is gone. Only on the manager's thread.
+    TaskManager* RunningManager() const;
 
     ITaskPrivate* d_func() const { return d_ptr; }
 

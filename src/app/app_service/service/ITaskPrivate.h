@@ -4,11 +4,14 @@
 
 #include "SequentialTaskGroup.h"
 
+#include <QPointer>
 #include <QReadWriteLock>
 #include <QString>
 #include <QWeakPointer>
 
 namespace Kvl::Services {
+
+class TaskManager;
 
 class ITaskPrivate {
 public:
@@ -18,6 +21,9 @@ public:
     mutable QReadWriteLock lock;
     // Set before the task runs, only read afterwards.
     QWeakPointer<SequentialTaskGroup> group;
+    // The manager that started the task; written and read on the manager's
+    // thread only.
+    QPointer<TaskManager> manager;
     bool failed = false;
     int progressValue = 0;
     QString progressText;

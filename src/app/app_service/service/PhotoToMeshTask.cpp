@@ -1,6 +1,7 @@
 #include "PhotoToMeshTask.h"
 
 #include "CloudMeshJob.h"
+#include "CloudMeshJobStates.h"
 #include "IUploadFileList.h"
 
 #include <app_service/cloud/LidoraWebApiWrapper.h>
@@ -16,51 +17,48 @@
 
 namespace Kvl::Services {
 
-namespace {
-
-// The photo job: the selected photos that are in the cloud, given to a
-// photo scene whose output location is the placeholder.
-class PhotoMeshJob : public CloudMeshJob {
-public:
-    using CloudMeshJob::CloudMeshJob;
-
-    bool GatherInputs(Kvl::Data::ISceneData& scene) override
-    {
-        photos.clear();
-        const auto* uploads = dynamic_cast<const Kvl::Data::IUploadFileList*>(&scene);
-        const QList<Kvl::Data::UploadFile> files = uploads ? uploads->GetUploadFiles() : QList<Kvl::Data::UploadFile>();
-        for (const Kvl::Data::UploadFile& file : files) {
-            if (!file.selected)
-                continue;
-            if (file.fileId.isEmpty()) {
-                LogMeshJobFailure(QStringLiteral("the photo %1 is not in the cloud").arg(file.filePath));
-                continue;
-            }
-            photos.append({MeshCreationTask::CloudFileReference(file.fileId), QFileInfo(file.filePath).fileName()});
+bool PhotoMeshJob::GatherInputs(Kvl::Data::ISceneData& scene)
+{
+    photos.clear();
+    const auto* uploads = dynamic_cast<const Kvl::Data::IUploadFileList*>(&scene);
+    const QList<Kvl::Data::UploadFile> files = uploads ? uploads->GetUploadFiles() : QList<Kvl::Data::UploadFile>();
+    for (const Kvl::Data::UploadFile& file : files) {
+        if (!file.selected)
+            continue;
+        if (file.fileId.isEmpty()) {
+            LogMeshJobFailure(QStringLiteral("the photo %1 is not in the cloud").arg(file.filePath));
+            continue;
         }
-        return !photos.isEmpty();
+        photos.append({MeshCreationTask::CloudFileReference(file.fileId), QFileInfo(file.filePath).fileName()});
     }
-    QString NoInputsText() const override
-    {
-        return QCoreApplication::translate("Kvl::Services::CloudMeshJob", "The photos are not in the cloud.");
-    }
-    bool UsesPlaceholder() const override { return true; }
-    QString CreateScene() override
-    {
-        return service->CreatePhotoScene(parameters,
-                                         MeshCreationTask::CloudFileReference(parameters.placeholderFileId));
-    }
-    bool AddInputs(const QString& createdSceneId) override { return service->AddFilesToScene(createdSceneId, photos); }
-    QString StartProcessing(const QString& createdSceneId) override
-    {
-        return service->ProcessPhotoScene(createdSceneId);
-    }
+    return !photos.isEmpty();
+}
 
-private:
-    QList<QPair<QString, QString>> photos;
-};
+QString PhotoMeshJob::NoInputsText() const
+{
+    return QCoreApplication::translate("Kvl::Services::CloudMeshJob", "The photos are not in the cloud.");
+}
 
-} // namespace
+MeshJobStates::InitialState* PhotoMeshJob::BuildStates(QStateMachine& machine)
+{
+    return PhotoToMeshStates::BuildStateMachine(*this, machine);
+}
+
+QString PhotoMeshJob::CreateScene()
+{
+    return service->CreatePhotoScene(parameters, MeshCreationTask::CloudFileReference(parameters.placeholderFileId));
+}
+
+bool PhotoMeshJob::AddPhotos()
+{
+    return Answered(service->AddFilesToScene(parameters.pendingSceneId, photos),
+                    QStringLiteral("the photos cannot be added to the scene %1").arg(parameters.pendingSceneId));
+}
+
+QString PhotoMeshJob::StartProcessing(const QString& createdSceneId)
+{
+    return service->ProcessPhotoScene(createdSceneId);
+}
 
 PhotoToMeshTask::PhotoToMeshTask(std::shared_ptr<IPhotoSceneService> service, std::shared_ptr<ICloudFileStore> store,
                                  std::shared_ptr<IMeshJobJournal> journal)
@@ -106,6 +104,11 @@ void PhotoToMeshTask::SetJobState(std::shared_ptr<MeshJobState> state)
 std::shared_ptr<const MeshJobState> PhotoToMeshTask::JobState() const
 {
     return d->jobState;
+}
+
+QStringList PhotoToMeshTask::StepsPassed() const
+{
+    return d->StepsPassed();
 }
 
 void PhotoToMeshTask::SetLimits(const Limits& limits)

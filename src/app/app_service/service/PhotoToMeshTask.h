@@ -4,6 +4,7 @@
 #include "kvl_app_service_export.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -45,6 +46,8 @@ public:
     void SetSceneData(std::shared_ptr<Kvl::Data::ISceneData> sceneData) override;
     void SetJobState(std::shared_ptr<MeshJobState> state) override;
     std::shared_ptr<const MeshJobState> JobState() const override;
+    // The names of the job's states in the order the job entered them.
+    QStringList StepsPassed() const;
 
     // The number of jobs waiting in the photo-to-mesh service's queue, asked
     // on the calling thread, which waits for the answer; -1 when it cannot be had.

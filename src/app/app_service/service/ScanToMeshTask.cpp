@@ -1,6 +1,7 @@
 #include "ScanToMeshTask.h"
 
 #include "CloudMeshJob.h"
+#include "CloudMeshJobStates.h"
 #include "IUploadFileList.h"
 
 #include <QCoreApplication>
@@ -23,58 +24,66 @@ Entry EntryOf(const Kvl::Data::UploadFile& file)
     return {MeshCreationTask::CloudFileReference(file.fileId), QFileInfo(file.filePath).fileName()};
 }
 
-// The scan job: every scan and the scan project, given to a scan scene whose
-// output location is the first scan.
-class ScanMeshJob : public CloudMeshJob {
-public:
-    using CloudMeshJob::CloudMeshJob;
+} // namespace
 
-    bool GatherInputs(Kvl::Data::ISceneData& scene) override
-    {
-        scans.clear();
-        const auto* list = dynamic_cast<const Kvl::Data::IScanFileList*>(&scene);
-        if (!list)
-            return false;
-        for (const Kvl::Data::UploadFile& file : list->GetScanFiles()) {
-            // A scan that is not in the cloud would be sent as an empty reference.
-            if (file.fileId.isEmpty()) {
-                LogMeshJobFailure(QStringLiteral("the scan %1 is not in the cloud").arg(file.filePath));
-                scans.clear();
-                return false;
-            }
-            scans.append(EntryOf(file));
-        }
-        const Kvl::Data::UploadFile projectFile = list->GetProjectFile();
-        if (projectFile.fileId.isEmpty()) {
-            LogMeshJobFailure(QStringLiteral("the scan project %1 is not in the cloud").arg(projectFile.filePath));
+bool ScanMeshJob::GatherInputs(Kvl::Data::ISceneData& scene)
+{
+    scans.clear();
+    const auto* list = dynamic_cast<const Kvl::Data::IScanFileList*>(&scene);
+    if (!list)
+        return false;
+    for (const Kvl::Data::UploadFile& file : list->GetScanFiles()) {
+        // A scan that is not in the cloud would be sent as an empty reference.
+        if (file.fileId.isEmpty()) {
+            LogMeshJobFailure(QStringLiteral("the scan %1 is not in the cloud").arg(file.filePath));
             scans.clear();
             return false;
         }
-        project = EntryOf(projectFile);
-        return !scans.isEmpty();
+        scans.append(EntryOf(file));
     }
-    QString NoInputsText() const override
-    {
-        return QCoreApplication::translate("Kvl::Services::CloudMeshJob", "The scans are not in the cloud.");
+    const Kvl::Data::UploadFile projectFile = list->GetProjectFile();
+    if (projectFile.fileId.isEmpty()) {
+        LogMeshJobFailure(QStringLiteral("the scan project %1 is not in the cloud").arg(projectFile.filePath));
+        scans.clear();
+        return false;
     }
-    bool UsesPlaceholder() const override { return false; }
-    QString CreateScene() override { return service->CreateScanScene(parameters, scans.first().first); }
-    bool AddInputs(const QString& createdSceneId) override
-    {
-        return service->AddScanFilesToScene(createdSceneId, IPhotoSceneService::EScanFileType_Scan, scans)
-               && service->AddScanFilesToScene(createdSceneId, IPhotoSceneService::EScanFileType_Source, {project});
-    }
-    QString StartProcessing(const QString& createdSceneId) override
-    {
-        return service->ProcessScanScene(createdSceneId);
-    }
+    project = EntryOf(projectFile);
+    return !scans.isEmpty();
+}
 
-private:
-    QList<Entry> scans;
-    Entry project;
-};
+QString ScanMeshJob::NoInputsText() const
+{
+    return QCoreApplication::translate("Kvl::Services::CloudMeshJob", "The scans are not in the cloud.");
+}
 
-} // namespace
+MeshJobStates::InitialState* ScanMeshJob::BuildStates(QStateMachine& machine)
+{
+    return ScanToMeshStates::BuildStateMachine(*this, machine);
+}
+
+QString ScanMeshJob::CreateScene()
+{
+    return service->CreateScanScene(parameters, scans.first().first);
+}
+
+bool ScanMeshJob::AddScans()
+{
+    const QString scene = parameters.pendingSceneId;
+    return Answered(service->AddScanFilesToScene(scene, IPhotoSceneService::EScanFileType_Scan, scans),
+                    QStringLiteral("the scans cannot be added to the scene %1").arg(scene));
+}
+
+bool ScanMeshJob::AddProject()
+{
+    const QString scene = parameters.pendingSceneId;
+    return Answered(service->AddScanFilesToScene(scene, IPhotoSceneService::EScanFileType_Source, {project}),
+                    QStringLiteral("the scan project cannot be added to the scene %1").arg(scene));
+}
+
+QString ScanMeshJob::StartProcessing(const QString& createdSceneId)
+{
+    return service->ProcessScanScene(createdSceneId);
+}
 
 ScanToMeshTask::ScanToMeshTask(std::shared_ptr<IPhotoSceneService> service, std::shared_ptr<ICloudFileStore> store,
                                std::shared_ptr<IMeshJobJournal> journal)
@@ -117,6 +126,11 @@ void ScanToMeshTask::SetJobState(std::shared_ptr<MeshJobState> state)
 std::shared_ptr<const MeshJobState> ScanToMeshTask::JobState() const
 {
     return d->jobState;
+}
+
+QStringList ScanToMeshTask::StepsPassed() const
+{
+    return d->StepsPassed();
 }
 
 void ScanToMeshTask::SetLimits(const Limits& limits)

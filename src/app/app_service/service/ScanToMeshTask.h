@@ -4,6 +4,7 @@
 #include "kvl_app_service_export.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -16,13 +17,14 @@ class IPhotoSceneService;
 
 // The cloud scan-to-mesh job: scans and their scan project, already in the
 // user's storage, made into a mesh in the mesh folder of the job's
-// parameters. It runs the same steps, bounds and resumption as the photo job
-// (PhotoToMeshTask): a scan scene made, given the scans, then the project,
-// and started (retried; a scene whose processing was not confirmed is deleted
-// before the next is made, so nothing is added twice to a scene the service
-// keeps); progress polled; the mesh file waited for. The inputs are gathered
-// on every run, so a job resumed in processing can still make its scene
-// again. Every scan and the project must be in the cloud.
+// parameters. Its states are its own: a scan scene made, given the scans,
+// then the project, and started, each a request of its own; a failed request
+// makes the scene again after the pause (the unfinished one deleted first, so
+// nothing is added twice to a scene the service keeps), with the photo job's
+// bound on the tries. Progress polling, the restart after error 7, the wait
+// for the mesh file and resumption are the photo job's (PhotoToMeshTask). The
+// inputs are gathered on every run, so a job resumed in processing can still
+// make its scene again. Every scan and the project must be in the cloud.
 class KVL_APP_SERVICE_EXPORT ScanToMeshTask : public MeshCreationTask {
     Q_OBJECT
 
@@ -41,6 +43,8 @@ public:
     void SetSceneData(std::shared_ptr<Kvl::Data::ISceneData> sceneData) override;
     void SetJobState(std::shared_ptr<MeshJobState> state) override;
     std::shared_ptr<const MeshJobState> JobState() const override;
+    // The names of the job's states in the order the job entered them.
+    QStringList StepsPassed() const;
 
     void SetLimits(const Limits& limits);
     void SetPauseFunction(PauseFunction pause);

@@ -4,6 +4,7 @@
 #include "AutoRetryTask.h"
 #include "ISceneData.h"
 #include "ITask.h"
+#include "ITaskPrivate.h"
 #include "SequentialTaskGroup.h"
 
 #include <QDeadlineTimer>
@@ -98,6 +99,7 @@ QFuture<QVariant> TaskManager::RunTask(QSharedPointer<ITask> task)
     watcher->moveToThread(thread());
     connect(watcher, &QFutureWatcher<QVariant>::finished, this, &TaskManager::OnTaskFinished);
     watcher->setFuture(task->GetFuture());
+    task->d_func()->manager = this;
     {
         QWriteLocker locker(&taskLock);
         runningTasks.insert(task.data(), RunningTask{task, watcher});

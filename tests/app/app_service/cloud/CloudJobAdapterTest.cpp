@@ -933,6 +933,10 @@ TEST_F(CloudJobAdapterTest, AScanJobIsMeshedByTheServerAndItsMeshArrives)
         ASSERT_EQ(future.resultCount(), 1);
         EXPECT_EQ(future.resultAt(0).toInt(), 0);
         EXPECT_EQ(task->ProgressValue(), 100);
+        // Each of the scan job's states, once and in order.
+        EXPECT_EQ(task->StepsPassed().join(", ").toStdString(),
+                  "InitialState, CreateSceneState, AddScansToSceneState, AddProjectToSceneState, ProcessSceneState, "
+                  "GetProgressState, WaitForMeshCopiedState");
         const QString meshId = scene->GetCreationParams()->meshFileId;
         ASSERT_FALSE(meshId.isEmpty());
         QStringList names;
@@ -962,6 +966,94 @@ TEST_F(CloudJobAdapterTest, AScanJobIsMeshedByTheServerAndItsMeshArrives)
         }
         EXPECT_LT(farthest, 60.0);
         EXPECT_GT(nearest, 40.0);
+    }
+}
+
+// A job whose scene the task manager no longer runs a task for (the scene
+// taken up under another id) stops looking for its mesh: it ends stopped,
+// neither failed for a mesh that did not come nor done, and leaves the scene
+// on the service and its written state where it stood, for whoever follows
+// the scene now.
+TEST_F(CloudJobAdapterTest, AJobWhoseSceneNoTaskRunsForStopsLookingForItsMesh)
+{
+    struct AnswersCleared {
+        ~AnswersCleared()
+        {
+            QString error;
+            EXPECT_TRUE(RestartServer({}, error)) << error.toStdString();
+        }
+    } cleared;
+    const QString answer = WriteFile(
+        m_files.filePath(QStringLiteral("done.xml")),
+        "<Response><Photoscene><progressmsg>DONE</progressmsg><progress>100</progress></Photoscene></Response>");
+    QString error;
+    ASSERT_TRUE(RestartServer(
+        {QStringLiteral("--answer"), QStringLiteral("/3.2/API/photoscene/orphan1/progress=%1").arg(answer)}, error))
+        << error.toStdString();
+
+    for (const bool scan : {false, true}) {
+        SCOPED_TRACE(scan ? "scan job" : "photo job");
+        std::shared_ptr<CachedSceneData> scene;
+        if (scan)
+            scene = std::make_shared<ScanJobScene>();
+        else
+            scene = PhotoJob({}, QString());
+        auto parameters = QSharedPointer<MeshCreationTask::CreationParameters>::create();
+        parameters->name = QStringLiteral("Orphaned");
+        parameters->meshFolderId = QStringLiteral("root");
+        scene->AttachCreationParams(parameters);
+        scene->SetId(QStringLiteral("orphan1"));
+        QSharedPointer<MeshCreationTask> task;
+        // Pauses between looks into the mesh folder; the first one follows the first look.
+        auto meshLooks = std::make_shared<std::atomic<int>>(0);
+        MeshCreationTask::Limits limits = QuickLimits();
+        limits.meshPollPauseMs = 201;
+        limits.maximumMeshPolls = 1000000;
+        const auto pause = [meshLooks](int ms) {
+            if (ms == 201)
+                ++*meshLooks;
+            return ShortPause(ms);
+        };
+        const auto storage = std::make_shared<CloudSessionStorage>(Session());
+        if (scan) {
+            auto scanTask = QSharedPointer<ScanToMeshTask>::create(std::make_shared<CloudPhotoSceneService>(), storage);
+            scanTask->SetLimits(limits);
+            scanTask->SetPauseFunction(pause);
+            task = scanTask;
+        } else {
+            auto photoTask =
+                QSharedPointer<PhotoToMeshTask>::create(std::make_shared<CloudPhotoSceneService>(), storage);
+            photoTask->SetLimits(limits);
+            photoTask->SetPauseFunction(pause);
+            task = photoTask;
+        }
+        task->SetSceneData(scene);
+        ITaskManager& manager = ApplicationService::GetInstance().GetTaskManager();
+        const QFuture<QVariant> future = manager.RunTask(task);
+        ASSERT_TRUE(WaitFor([&] { return *meshLooks >= 1; }, 60000));
+        // The manager's answer for the first look, asked before its pause, is in.
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(future.isFinished());
+        scene->SetId(QStringLiteral("taken-up-elsewhere"));
+        const bool stopped = WaitFor([&] { return future.isFinished(); }, 60000);
+        if (!stopped) {
+            // Still looking: ended here, so that the suite goes on.
+            QFuture<QVariant> running = future;
+            running.cancel();
+        }
+        ASSERT_TRUE(WaitFor([&] { return future.isFinished() && manager.GetRunningTaskCount() == 0; }, 60000));
+        ASSERT_TRUE(stopped) << "the job went on looking for the mesh of a scene no task runs for";
+        QCoreApplication::processEvents();
+        ASSERT_EQ(future.resultCount(), 1);
+        EXPECT_EQ(future.resultAt(0).toInt(), ITask::ETaskErrorCode_Canceled) << task->ProgressText().toStdString();
+        EXPECT_FALSE(task->ProgressText().contains(QLatin1String("did not arrive")))
+            << task->ProgressText().toStdString();
+        EXPECT_TRUE(parameters->meshFileId.isEmpty());
+        ASSERT_TRUE(task->JobState());
+        EXPECT_EQ(task->JobState()->State(), MeshJobState::EState::eAwaitingMesh);
+        const QStringList steps = scan ? qSharedPointerDynamicCast<ScanToMeshTask>(task)->StepsPassed()
+                                       : qSharedPointerDynamicCast<PhotoToMeshTask>(task)->StepsPassed();
+        EXPECT_EQ(steps.join(", ").toStdString(), "InitialState, GetProgressState, WaitForMeshCopiedState");
     }
 }
 

@@ -33,6 +33,11 @@ public:
     bool loggedIn = true;
     bool silentLogin = true;
     int createFailures = 0;
+    // Refusals of the photos' or scans' adds, of the scan project's and of
+    // the start of processing, before they are taken.
+    int addFailures = 0;
+    int projectAddFailures = 0;
+    int processFailures = 0;
     bool refuseHiddenUploads = false;
     // Progress answers per poll of a processing scene, the last repeated;
     // status Error takes its id from errorIds, in order, the last repeated.
@@ -84,7 +89,7 @@ public:
     bool AddFilesToScene(const QString& sceneId, const QList<QPair<QString, QString>>& photos) override
     {
         QMutexLocker locker(&mutex);
-        if (frozen || !scenes.contains(sceneId))
+        if (frozen || !scenes.contains(sceneId) || addFailures-- > 0)
             return false;
         scenes[sceneId].photoAdds += 1;
         photoAddsTotal += photos.size();
@@ -98,6 +103,11 @@ public:
     bool AddScanFilesToScene(const QString& sceneId, EScanFileType type,
                              const QList<QPair<QString, QString>>& files) override
     {
+        if (type == EScanFileType_Source) {
+            QMutexLocker locker(&mutex);
+            if (projectAddFailures-- > 0)
+                return false;
+        }
         if (!AddFilesToScene(sceneId, files))
             return false;
         QMutexLocker locker(&mutex);
@@ -108,7 +118,7 @@ public:
     QString ProcessPhotoScene(const QString& sceneId) override
     {
         QMutexLocker locker(&mutex);
-        if (frozen || !scenes.contains(sceneId) || scenes[sceneId].photoAdds == 0)
+        if (frozen || !scenes.contains(sceneId) || scenes[sceneId].photoAdds == 0 || processFailures-- > 0)
             return {};
         scenes[sceneId].processing = true;
         return sceneId;

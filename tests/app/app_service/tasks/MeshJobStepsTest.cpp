@@ -73,7 +73,14 @@ struct SEnd {
     std::vector<EState> road;
 };
 
-SEnd RunJob(EKind kind, const std::function<void(FakeCloud&)>& script,
+// What a run gave besides its end.
+struct SRun : SEnd {
+    // The job's states in the order it entered them.
+    std::string steps;
+    int scenesDeleted = 0;
+};
+
+SRun RunJob(EKind kind, const std::function<void(FakeCloud&)>& script,
             const std::function<void(Kvl::Data::ISceneData&)>& onScene = {})
 {
     auto cloud = std::make_shared<FakeCloud>();
@@ -111,7 +118,7 @@ SEnd RunJob(EKind kind, const std::function<void(FakeCloud&)>& script,
     QFuture<QVariant> future = manager.RunTask(task);
     EXPECT_TRUE(WaitFor([&] { return future.isFinished() && manager.GetRunningTaskCount() == 0; }, 20000));
     QCoreApplication::processEvents();
-    SEnd end;
+    SRun end;
     end.result = future.resultCount() > 0 ? future.resultAt(0).toInt() : -1;
     end.failed = task->Failed();
     end.sceneRetries = int(std::count(pauses->begin(), pauses->end(), limits.sceneRetryPauseMs));
@@ -119,6 +126,11 @@ SEnd RunJob(EKind kind, const std::function<void(FakeCloud&)>& script,
     end.scenesLeft = cloud->scenes.size();
     end.meshKnown = !scene->GetCreationParams()->meshFileId.isEmpty();
     end.road = *road;
+    end.steps = (kind == EKind::Photo ? qSharedPointerDynamicCast<Kvl::Services::PhotoToMeshTask>(task)->StepsPassed()
+                                      : qSharedPointerDynamicCast<Kvl::Services::ScanToMeshTask>(task)->StepsPassed())
+                    .join(", ")
+                    .toStdString();
+    end.scenesDeleted = cloud->deletedScenes.size();
     if (end.road.empty() || end.road.back() != state->State())
         end.road.push_back(state->State());
     EXPECT_EQ(task->JobState().get(), state.get());
@@ -141,10 +153,47 @@ constexpr int kError = 3;
 constexpr int kCanceled = 1;
 constexpr int kUnknown = 0;
 
+// The states a job passes, written as the same road for both kinds of job:
+// I the initial state; f a try of making the scene that the service refused;
+// a a try refused at adding the inputs (the scan's scans); p one refused at
+// adding the scan project; s one refused at starting the processing; M the
+// scene made, given its inputs and started; P the progress polled; W the
+// mesh waited for. The photo job makes its scene in one state, the scan job
+// in four; a refused try makes the scene again.
+std::string Steps(EKind kind, const std::string& road)
+{
+    const bool photo = kind == EKind::Photo;
+    const std::string make = photo ? "ProcessSceneState" : "CreateSceneState";
+    const std::string made = photo
+                                 ? "ProcessSceneState"
+                                 : "CreateSceneState, AddScansToSceneState, AddProjectToSceneState, ProcessSceneState";
+    std::string steps;
+    for (const char letter : road) {
+        std::string step;
+        switch (letter) {
+        case 'I': step = "InitialState"; break;
+        case 'f': step = make; break;
+        case 'a': step = photo ? "ProcessSceneState" : "CreateSceneState, AddScansToSceneState"; break;
+        case 'p':
+            step = photo ? "ProcessSceneState" : "CreateSceneState, AddScansToSceneState, AddProjectToSceneState";
+            break;
+        case 's': step = made; break;
+        case 'M': step = made; break;
+        case 'P': step = "GetProgressState"; break;
+        case 'W': step = "WaitForMeshCopiedState"; break;
+        default: step = std::string("?") + letter; break;
+        }
+        steps += (steps.empty() ? "" : ", ") + step;
+    }
+    return steps;
+}
+
 struct SSequence {
     const char* name;
     std::function<void(FakeCloud&)> script;
     SEnd end;
+    // The states passed, as Steps reads them.
+    const char* steps;
 };
 
 TEST(MeshJobStepsTest, EachSequenceOfAnswersEndsPhotoAndScanJobsAlike)
@@ -155,24 +204,32 @@ TEST(MeshJobStepsTest, EachSequenceOfAnswersEndsPhotoAndScanJobsAlike)
     const SSequence sequences[] = {
         {"queued, processing, done",
          progress({{0, kQueued}, {42.7, kProcessing}, {100, kDone}}),
-         {0, false, 0, 1, 1, true, {EState::eProcessing, EState::eAwaitingMesh, EState::eDone}}},
+         {0, false, 0, 1, 1, true, {EState::eProcessing, EState::eAwaitingMesh, EState::eDone}},
+         "IMPW"},
         {"the scene refused twice, then made",
          [](FakeCloud& cloud) { cloud.createFailures = 2; },
-         {0, false, 2, 1, 1, true, {EState::eProcessing, EState::eAwaitingMesh, EState::eDone}}},
+         {0, false, 2, 1, 1, true, {EState::eProcessing, EState::eAwaitingMesh, EState::eDone}},
+         "IffMPW"},
         {"the scene refused at every try",
          [](FakeCloud& cloud) { cloud.createFailures = 1000; },
-         {261, true, 10, 0, 0, false, {EState::eProcessing, EState::eFailed}}},
+         {261, true, 10, 0, 0, false, {EState::eProcessing, EState::eFailed}},
+         "Ifffffffffff"},
         {"unknown states polled again, then done",
          progress({{0, kUnknown}, {10, kUnknown}, {50, kProcessing}, {100, kDone}}),
-         {0, false, 0, 1, 1, true, {EState::eProcessing, EState::eAwaitingMesh, EState::eDone}}},
+         {0, false, 0, 1, 1, true, {EState::eProcessing, EState::eAwaitingMesh, EState::eDone}},
+         "IMPW"},
         {"an explicit error with its id",
          [](FakeCloud& cloud) {
              cloud.progressScript = FakeCloud::Script({{10, kProcessing}, {20, kError}});
              cloud.errorIds = {5};
          },
-         {5, true, 0, 1, 0, false, {EState::eProcessing, EState::eFailed}}},
-        {"an error without an id", progress({{10, kError}}), {262, true, 0, 1, 0, false, {EState::eFailed}}},
-        {"cancelled on the service", progress({{30, kCanceled}}), {262, true, 0, 1, 0, false, {EState::eFailed}}},
+         {5, true, 0, 1, 0, false, {EState::eProcessing, EState::eFailed}},
+         "IMP"},
+        {"an error without an id", progress({{10, kError}}), {262, true, 0, 1, 0, false, {EState::eFailed}}, "IMP"},
+        {"cancelled on the service",
+         progress({{30, kCanceled}}),
+         {262, true, 0, 1, 0, false, {EState::eFailed}},
+         "IMP"},
         {"error seven, the scene made again, then done",
          [](FakeCloud& cloud) {
              cloud.progressScript = FakeCloud::Script({{10, kError}});
@@ -183,25 +240,29 @@ TEST(MeshJobStepsTest, EachSequenceOfAnswersEndsPhotoAndScanJobsAlike)
                      cloud.progressScript = FakeCloud::Script({{100, kDone}});
              };
          },
-         {0, false, 0, 3, 1, true, {EState::eAwaitingMesh, EState::eDone}}},
+         {0, false, 0, 3, 1, true, {EState::eAwaitingMesh, EState::eDone}},
+         "IMPMPMPW"},
         {"error seven four times",
          [](FakeCloud& cloud) {
              cloud.progressScript = FakeCloud::Script({{10, kError}});
              cloud.errorIds = {7};
          },
-         {7, true, 0, 4, 0, false, {EState::eFailed}}},
+         {7, true, 0, 4, 0, false, {EState::eFailed}},
+         "IMPMPMPMP"},
         {"signed out before the job",
          [](FakeCloud& cloud) { cloud.loggedIn = false; },
-         {259, true, 0, 0, 0, false, {EState::eFailed}}},
+         {259, true, 0, 0, 0, false, {EState::eFailed}},
+         ""},
         {"the mesh never arrives",
          [](FakeCloud& cloud) { cloud.meshNeverArrives = true; },
-         {261, true, 0, 1, 0, false, {EState::eProcessing, EState::eAwaitingMesh, EState::eFailed}}},
+         {261, true, 0, 1, 0, false, {EState::eProcessing, EState::eAwaitingMesh, EState::eFailed}},
+         "IMPW"},
     };
     for (const SSequence& sequence : sequences) {
         for (const EKind kind : {EKind::Photo, EKind::Scan}) {
             const std::string name =
                 std::string(sequence.name) + (kind == EKind::Photo ? " (photo job)" : " (scan job)");
-            const SEnd end = RunJob(kind, sequence.script);
+            const SRun end = RunJob(kind, sequence.script);
             EXPECT_EQ(end.result, sequence.end.result) << name;
             EXPECT_EQ(end.failed, sequence.end.failed) << name;
             EXPECT_EQ(end.sceneRetries, sequence.end.sceneRetries) << name;
@@ -209,6 +270,41 @@ TEST(MeshJobStepsTest, EachSequenceOfAnswersEndsPhotoAndScanJobsAlike)
             EXPECT_EQ(end.scenesLeft, sequence.end.scenesLeft) << name;
             EXPECT_EQ(end.meshKnown, sequence.end.meshKnown) << name;
             EXPECT_EQ(Names(end.road), Names(sequence.end.road)) << name;
+            EXPECT_EQ(end.steps, Steps(kind, sequence.steps)) << name;
+        }
+    }
+}
+
+// A request the service refuses while the scene is made makes the scene
+// again after the pause: the unfinished scene is deleted first, so no input
+// is ever added twice to a scene the service keeps. The scan job makes its
+// scene in four states; each refusal goes back to the first.
+TEST(MeshJobStepsTest, ARefusedRequestMakesTheSceneAgain)
+{
+    const struct {
+        const char* name;
+        std::function<void(FakeCloud&)> script;
+        bool photoToo; // the photo job has no scan project
+        const char* steps;
+    } cases[] = {
+        {"the inputs refused once", [](FakeCloud& cloud) { cloud.addFailures = 1; }, true, "IaMPW"},
+        {"the scan project refused once", [](FakeCloud& cloud) { cloud.projectAddFailures = 1; }, false, "IpMPW"},
+        {"the processing refused once", [](FakeCloud& cloud) { cloud.processFailures = 1; }, true, "IsMPW"},
+    };
+    for (const auto& c : cases) {
+        for (const EKind kind : {EKind::Photo, EKind::Scan}) {
+            if (kind == EKind::Photo && !c.photoToo)
+                continue;
+            const std::string name = std::string(c.name) + (kind == EKind::Photo ? " (photo job)" : " (scan job)");
+            const SRun end = RunJob(kind, c.script);
+            EXPECT_EQ(end.result, 0) << name;
+            EXPECT_FALSE(end.failed) << name;
+            EXPECT_EQ(end.sceneRetries, 1) << name;
+            EXPECT_EQ(end.scenesMade, 2) << name;
+            EXPECT_EQ(end.scenesDeleted, 1) << name;
+            EXPECT_EQ(end.scenesLeft, 1) << name;
+            EXPECT_TRUE(end.meshKnown) << name;
+            EXPECT_EQ(end.steps, Steps(kind, c.steps)) << name;
         }
     }
 }
@@ -218,7 +314,7 @@ TEST(MeshJobStepsTest, EachSequenceOfAnswersEndsPhotoAndScanJobsAlike)
 TEST(MeshJobStepsTest, AJobProcessingOnTheServiceIsFollowedFromItsProgress)
 {
     for (const EKind kind : {EKind::Photo, EKind::Scan}) {
-        const SEnd end = RunJob(
+        const SRun end = RunJob(
             kind,
             [](FakeCloud& cloud) {
                 cloud.scenes["scene-9"].photoAdds = 1;
@@ -233,6 +329,7 @@ TEST(MeshJobStepsTest, AJobProcessingOnTheServiceIsFollowedFromItsProgress)
         EXPECT_EQ(end.scenesMade, 0) << name;
         EXPECT_TRUE(end.meshKnown) << name;
         EXPECT_EQ(Names(end.road), Names({EState::eProcessing, EState::eAwaitingMesh, EState::eDone})) << name;
+        EXPECT_EQ(end.steps, Steps(kind, "IPW")) << name;
     }
 }
 
