@@ -951,4 +951,57 @@ TEST(Decimation, KeepsFacesOnTheirTexture)
     EXPECT_LT(size_t(north), data.mesh.n_faces());
 }
 
+struct FoldBoundCase {
+    const char* name;
+    const char* file; // under the test data's meshes
+};
+
+class FoldBound : public ::testing::TestWithParam<FoldBoundCase> {};
+
+// Scans whose per-vertex texture coordinates wrap around them, read from
+// disk: the whole-mesh simplifier, which knows nothing of the texture, leaves
+// some of its triangles turned over or without area, and the collapses that
+// clear them stay within the largest error the greedy collapses took, so
+// that the texture never costs the surface more than the decimation itself
+// does; no texture triangle is left turned over or without area away from
+// the poles.
+TEST_P(FoldBound, TextureFoldsGoWithinTheGreedyCollapsesError)
+{
+    using Mesh = Mavix::IO::QvmTriMesh;
+    ModelData data;
+    std::string error;
+    const std::string path = std::string(KVL_TEST_DATA_DIR "/meshes/") + GetParam().file;
+    ASSERT_TRUE(Mavix::IO::Formats::readMesh(std::wstring(path.begin(), path.end()), data,
+                                             Mavix::IO::Formats::ReadOptions{}, error))
+        << error;
+    ASSERT_TRUE(data.hasUVs);
+    const auto result = decimateMesh(data, 0.9f, DecimationOptions{});
+    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_TRUE(data.hasUVs);
+    EXPECT_GT(result.collapseError, 0.0);
+    EXPECT_LE(result.foldError, result.collapseError);
+    Mesh& mesh = data.mesh;
+    Mavix::Graphics::ModUVSeamT<Mesh> seams(mesh);
+    // At a pole one coordinate stands for a whole edge of the picture: the
+    // faces about it show the picture smeared whichever way they turn.
+    const auto atAPole = [&mesh](Mesh::FaceHandle face) {
+        for (auto h : mesh.fh_range(face)) {
+            const float t = mesh.texcoord2D(h)[1];
+            if (t <= 1e-6f || t >= 1.0f - 1e-6f)
+                return true;
+        }
+        return false;
+    };
+    size_t turned = 0;
+    for (auto face : mesh.faces())
+        turned += !atAPole(face) && seams.isTurnedInTexture(face) ? 1 : 0;
+    EXPECT_EQ(turned, 0u);
+    const double target = double(decimationTargetFaces(result.facesBefore, 0.9f));
+    EXPECT_NEAR(double(mesh.n_faces()), target, 0.01 * target);
+}
+
+INSTANTIATE_TEST_SUITE_P(Decimation, FoldBound,
+                         ::testing::Values(FoldBoundCase{"WrappingSphere", "wrapping_uv_sphere.ply"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
