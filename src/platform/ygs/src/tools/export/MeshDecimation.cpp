@@ -374,11 +374,16 @@ CollapseErrors collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeam
             }
             if (mesh.n_faces() - deletedFaces(mesh) > targetFaces)
                 decimater.decimate_to_faces(0, targetFaces + deletedFaces(mesh));
-            // What neither took away within the bound may still go by a flip,
-            // which moves no vertex and turns no face far.
+            errors.collapses = decimater.module(quadric).largestError();
+            // The greedy collapses that finish may leave a fold where its
+            // neighbours stopped them: it goes within their error too, taking
+            // the result a few faces below the target at most.
+            collapseFolds(mesh, decimater.module(quadric), decimater.module(seams), false, errors.collapses,
+                          std::min(slack, std::max<size_t>(2, targetFaces / 200)), errors.folds);
+            // What no collapse took away within the bound may still go by a
+            // flip, which moves no vertex and turns no face far.
             collapseFolds(mesh, decimater.module(quadric), decimater.module(seams), false,
                           std::numeric_limits<double>::max(), 0, errors.lastFlips);
-            errors.collapses = decimater.module(quadric).largestError();
         }
     }
     if (cancelled && cancelled())
