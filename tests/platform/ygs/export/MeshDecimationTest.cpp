@@ -850,6 +850,46 @@ TEST(Decimation, LeavesNoTextureTriangleTurnedOverOrWithoutArea)
     EXPECT_EQ(flat, 0u);
 }
 
+// A bumpy ball textured by longitude and latitude, whose bumps stand steep
+// about the poles, where many long faces meet at a vertex: the pass that
+// brings the farthest points closer measures each against the face truly
+// nearest it, not only against those about the nearest kept vertex, so it
+// pulls no vertex sideways towards points that are not far. Every kept
+// vertex inside a chart stays over the place its coordinate shows (within
+// one cell of the original, as the ball's bumps are radial).
+TEST(Decimation, KeptVerticesStayOverThePlaceTheirTextureShowsAboutThePoles)
+{
+    const int rings = 300;
+    ModelData data = TestMeshes::uvSphere(1.0f, rings, rings);
+    for (auto v : data.mesh.vertices()) {
+        const auto p = data.mesh.point(v);
+        if (std::abs(p[0]) + std::abs(p[1]) < 1e-6f)
+            continue; // the poles stay on the axis
+        const float theta = std::acos(std::clamp(p[2], -1.0f, 1.0f)), phi = std::atan2(p[1], p[0]);
+        const float bump = 1.0f + 0.05f * std::sin(12 * theta) * std::sin(12 * phi);
+        data.mesh.set_point(v, p * bump * (1.0f + 0.002f * (2 * unitNoise(uint32_t(v.idx())) - 1)));
+    }
+    ASSERT_TRUE(decimateMesh(data, 0.9f, DecimationOptions{}).ok);
+    const auto& mesh = data.mesh;
+    const float cell = float(M_PI) / float(rings);
+    size_t inside = 0, away = 0;
+    for (auto v : mesh.vertices()) {
+        const auto p = mesh.point(v);
+        if (std::abs(p[0]) + std::abs(p[1]) < 1e-4f)
+            continue;
+        std::set<std::pair<float, float>> coordinates;
+        for (auto h : mesh.vih_range(v))
+            coordinates.insert({mesh.texcoord2D(h)[0], mesh.texcoord2D(h)[1]});
+        if (coordinates.size() != 1)
+            continue; // on a seam
+        ++inside;
+        const auto& uv = *coordinates.begin();
+        away += (directionOfSphereUV({uv.first, uv.second}) - p.normalized()).norm() > cell ? 1 : 0;
+    }
+    EXPECT_GT(inside, 1000u);
+    EXPECT_EQ(away, 0u) << "of " << inside << " vertices inside the chart";
+}
+
 // Where the simplifier pinches the surface, the decimated sphere is still one
 // closed manifold surface: no hole, no loose face, no vertex where two fans
 // meet, and about as many faces as asked for.
