@@ -126,11 +126,12 @@ Mesh::Point nearestOnSegment(const Mesh::Point& p, const Mesh::Point& q, const M
 // coordinates, so that both face the chart's way. Three corners on one line
 // of the map, as a row of the original's vertices is on a longitude and
 // latitude map, make a face without area that no collapse within the bound
-// may take away. The flip moves no vertex; the surface between the four
-// moves by no more than the new diagonal's point nearest the old one lies
-// off it, and that point's error, weighed by the quadrics of the new
-// diagonal's ends as a collapse of them would be, must be within `maxError`.
-// Returns whether an edge flipped; `largestTaken` grows to its error.
+// may take away. The flip moves no vertex, only the surface between the
+// four, most where the new diagonal passes the old: its error is how much
+// more the four corners' quadrics weigh the new diagonal's point nearest the
+// old one than the old one's nearest the new, and must be within
+// `maxError`. Returns whether an edge flipped; `largestTaken` grows to its
+// error.
 bool flipTextureFold(Mesh& mesh, ModOptimalQuadricT<Mesh>& quadric, Mesh::FaceHandle face, double minCos,
                      double maxError, double& largestTaken)
 {
@@ -352,8 +353,8 @@ CollapseErrors collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeam
         // error the greedy ones took, so that texture care never moves the
         // surface farther than the decimation itself does. A fold that
         // cannot go within that stays for the greedy collapses that finish,
-        // which may turn it back. The decimater counts the faces that
-        // collapses outside it deleted as still there.
+        // which may turn it back, and the passes after them. The decimater
+        // counts the faces that collapses outside it deleted as still there.
         const size_t slack = std::max<size_t>(16, targetFaces / 500);
         const size_t before = mesh.n_faces();
         const size_t above = before > targetFaces + slack ? before - targetFaces - slack : 0;
