@@ -89,7 +89,7 @@ protected:
         timer.start();
         QRect last;
         while (timer.elapsed() < kWindowLimitMs) {
-            const QRect common = CommonPlace();
+            const QRect common = CurrentPlace();
             if (!common.isNull() && common == last) {
                 m_window = common;
                 return;
@@ -100,8 +100,9 @@ protected:
         FAIL() << "the windows of kelvra did not come to rest in " << kWindowLimitMs / 1000 << " s";
     }
 
-    // Where every large window of the program stands; null while they disagree.
-    QRect CommonPlace() const
+    // Where every large window of the program stands; null while they
+    // disagree (the title bar's own window may lag behind).
+    QRect CurrentPlace() const override
     {
         QRect common;
         for (const XWindow& window : m_display.WindowsOf(m_program->processId())) {
@@ -112,21 +113,6 @@ protected:
             common = window.geometry;
         }
         return common;
-    }
-
-    // Waits as the session does, judging each picture where the window
-    // stands then: on a loaded machine the window can stay for seconds at
-    // its first place before it moves to the one the program gives it.
-    bool WaitForWindow(const std::function<bool(const QImage&)>& shown, int limitMs, QImage* last)
-    {
-        return WaitForScreen(
-            [&](const QImage& image) {
-                const QRect now = CommonPlace();
-                if (!now.isNull())
-                    m_window = now;
-                return shown(image);
-            },
-            limitMs, last);
     }
 
     // The largest box of the colour in the area; null when there is none.

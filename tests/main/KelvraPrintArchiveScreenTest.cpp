@@ -109,16 +109,8 @@ public:
     {
         QString why;
         ASSERT_TRUE(Launch({model}, QSize(400, 300), &why)) << why.toStdString();
-        // The window may be placed again after it first shows (the program
-        // restores its last geometry): it is looked at where it stands.
-        const auto drawn = [this](const QImage& image) {
-            QRect placed;
-            if (m_display.Geometry(m_windowId, &placed) && !placed.isEmpty())
-                m_window = placed;
-            return ShowsAModel(image);
-        };
         QImage framed;
-        ASSERT_TRUE(WaitForScreen(drawn, kModelLimitMs, &framed))
+        ASSERT_TRUE(WaitForWindow([this](const QImage& image) { return ShowsAModel(image); }, kModelLimitMs, &framed))
             << "no model is drawn in the window at " << m_window.x() << ", " << m_window.y() << " (" << m_window.width()
             << " x " << m_window.height() << ") (picture: " << Keep(framed, QStringLiteral("model_missing")) << ")";
         ASSERT_TRUE(m_display.MoveTo(View().center()));

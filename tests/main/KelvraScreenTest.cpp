@@ -246,14 +246,11 @@ public:
         QString why;
         ASSERT_TRUE(Start({Bunny()}, &why)) << why.toStdString();
         const bool drawn =
-            WaitForScreen([this](const QImage& image) { return ShowsAModel(image); }, kModelLimitMs, shown);
+            WaitForWindow([this](const QImage& image) { return ShowsAModel(image); }, kModelLimitMs, shown);
         ASSERT_TRUE(drawn) << "kelvra was started on bunny.ply, but no model is drawn in the view of its window at "
                            << m_window.x() << ", " << m_window.y() << " (" << m_window.width() << " x "
                            << m_window.height() << ") after " << kModelLimitMs / 1000
                            << " s (picture: " << Keep(*shown, QStringLiteral("bunny_missing")) << ")";
-        QRect now;
-        if (m_display.Geometry(m_windowId, &now))
-            m_window = now;
         *shown = Settled(View());
         ASSERT_FALSE(shown->isNull()) << m_grabProblem.toStdString();
     }

@@ -135,7 +135,7 @@ public:
     KelvraSession(const KelvraSession&) = delete;
     KelvraSession& operator=(const KelvraSession&) = delete;
 
-    ~KelvraSession()
+    virtual ~KelvraSession()
     {
         KillProgram();
         m_display.Stop();
@@ -382,10 +382,14 @@ public:
         timer.start();
         QImage shown;
         QRect placed;
+        // A place is taken once the window is still there a moment after its
+        // picture settled.
+        constexpr int kStillMs = 1000;
         do {
             if (m_display.Geometry(m_windowId, &placed) && !placed.isEmpty())
                 m_window = placed;
             shown = Settled(m_window);
+            QThread::msleep(kStillMs);
         } while (timer.elapsed() < kWindowLimitMs && m_display.Geometry(m_windowId, &placed) && placed != m_window);
         if (!shown.isNull() && IsOneColour(shown, m_window)) {
             QImage drawn;
@@ -422,6 +426,28 @@ public:
             QThread::msleep(200);
         } while (timer.elapsed() < limitMs);
         return false;
+    }
+
+    // Where the program's window stands now; null when that cannot be read.
+    virtual QRect CurrentPlace() const
+    {
+        QRect now;
+        return m_display.Geometry(m_windowId, &now) ? now : QRect();
+    }
+
+    // Waits as WaitForScreen does, judging each picture where the window
+    // stands then: on a loaded machine the window can stay for seconds at
+    // its first place before it moves to the one the program gives it.
+    bool WaitForWindow(const std::function<bool(const QImage&)>& shown, int limitMs, QImage* last)
+    {
+        return WaitForScreen(
+            [&](const QImage& image) {
+                const QRect now = CurrentPlace();
+                if (!now.isEmpty())
+                    m_window = now;
+                return shown(image);
+            },
+            limitMs, last);
     }
 
     // Whether the window is gone from the screen within the limit.

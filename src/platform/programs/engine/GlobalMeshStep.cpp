@@ -6,6 +6,7 @@
 // from the ".cams" file beside the box.
 
 #include "CloudNormals.h"
+#include "CreaseSharpening.h"
 #include "EngineSteps.h"
 #include "MeshComponents.h"
 #include "MeshFiles.h"
@@ -54,7 +55,7 @@ PoissonPoints Oriented(const std::vector<SparsePoint>& points)
 }
 
 // The screened Poisson surface through the points, trimmed to where they are.
-int PoissonSurface(const EngineRun& run, const PoissonPoints& cloud, Mavix::IO::ModelData& out)
+int PoissonSurface(const EngineRun& run, const PoissonPoints& cloud, Mavix::IO::ModelData& out, double& cell)
 {
     Eigen::AlignedBox3d bounds;
     for (const Eigen::Vector3d& p : cloud.positions)
@@ -68,7 +69,8 @@ int PoissonSurface(const EngineRun& run, const PoissonPoints& cloud, Mavix::IO::
                      .arg(depth));
     TrimmedPoissonCounts counts;
     std::string error;
-    if (!TrimmedPoissonSurface(cloud, depth, PoissonCellWidth(extent, depth), out, counts, error))
+    cell = PoissonCellWidth(extent, depth);
+    if (!TrimmedPoissonSurface(cloud, depth, cell, out, counts, error))
         return run.Fail(eEngineFailed, QString::fromStdString(error));
     run.Progress(QString("kept %1 of %2 faces after trimming by density and by the distance to the points; "
                          "%3 faces at complex edges left out")
@@ -175,7 +177,8 @@ int RunGlobalMesh(const EngineRun& run)
                         QString("too few oriented points in \"%1\" (%2)").arg(input).arg(points.positions.size()));
 
     Mavix::IO::ModelData model;
-    if (const int result = PoissonSurface(run, points, model); result != eEngineSuccess)
+    double cell = 0;
+    if (const int result = PoissonSurface(run, points, model, cell); result != eEngineSuccess)
         return result;
     const size_t clipped = ClipToBox(model.mesh, box);
     if (model.mesh.n_faces() == 0)
@@ -186,6 +189,10 @@ int RunGlobalMesh(const EngineRun& run)
     if (const size_t stray = RemoveStrayPieces(model.mesh, kStrayPieceShare))
         run.Progress(
             QString("left out %1 stray pieces of under %2 % of the faces each").arg(stray).arg(100 * kStrayPieceShare));
+    // The cells round the object's edges; the refinement then holds them as
+    // edges.
+    if (const size_t sharpened = SharpenCreases(model.mesh, CreaseOptionsForCell(cell)))
+        run.Progress(QString("moved %1 vertices back onto the creases the cells rounded").arg(sharpened));
     Mavix::IO::ComputeVertexNormals(model);
     run.Progress(QString("clipped %1 faces outside the box; rays from %2 vertices to %3 cameras")
                      .arg(clipped)

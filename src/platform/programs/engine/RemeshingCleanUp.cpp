@@ -193,17 +193,21 @@ size_t MergeFlatTriangles(Mesh& mesh, double flat)
     return merges;
 }
 
-// A run of sharp edges at least this many mean edges long is an edge of the
+// A run of sharp edges at least this many mean edges long (across) is an edge of the
 // object that the photos show (a machined part's rim, a finger's end);
-// shorter ones are the folds that simplification leaves. A line meets at
-// most two sharp edges at a vertex; a spike's tip or a crumpled patch meets
-// more (a box's corner, three, is smoothed as such a tip).
+// shorter ones are the folds that simplification leaves. A run is followed
+// along the edges bent by more than kLineDegrees, not only the sharp ones: a
+// rim the surface step sharpened bends by the sharp angle on some edges and
+// by a little less where a face cuts across it, and is one line all the same.
+// A line meets at most two sharp edges at a vertex; a spike's tip or a
+// crumpled patch meets more (a box's corner, three, is smoothed as such a tip).
 constexpr double kFeatureLineEdges = 10;
 constexpr int kMostLineEdgesAtAVertex = 2;
+constexpr double kLineDegrees = 30;
 
-// The vertices of each run of sharp edges (edges joined at their vertices)
-// shorter than a feature line, and those where more sharp edges meet than a
-// line has.
+// The vertices of each sharp edge on a run (edges bent by more than
+// kLineDegrees joined at their vertices) shorter than a feature line, and
+// those where more sharp edges meet than a line has.
 std::vector<Mesh::VertexHandle> FlawVertices(const Mesh& mesh, double threshold, double meanEdge)
 {
     std::vector<int> parent(mesh.n_vertices());
@@ -214,22 +218,40 @@ std::vector<Mesh::VertexHandle> FlawVertices(const Mesh& mesh, double threshold,
             v = parent[size_t(v)] = parent[size_t(parent[size_t(v)])];
         return v;
     };
-    std::vector<Mesh::EdgeHandle> sharp;
+    std::vector<Mesh::EdgeHandle> sharp, bent;
     std::vector<int> sharpAt(mesh.n_vertices(), 0);
     for (auto edge : mesh.edges()) {
         EdgeQuad quad;
-        if (!QuadOf(mesh, edge, quad) || !(180.0 - quad.FaceDeviation() < threshold))
+        if (!QuadOf(mesh, edge, quad))
+            continue;
+        const double deviation = quad.FaceDeviation();
+        if (!(deviation > std::min(kLineDegrees, 180.0 - threshold)))
+            continue;
+        bent.push_back(edge);
+        const auto h = mesh.halfedge_handle(edge, 0);
+        parent[size_t(root(mesh.from_vertex_handle(h).idx()))] = root(mesh.to_vertex_handle(h).idx());
+        if (!(180.0 - deviation < threshold))
             continue;
         sharp.push_back(edge);
-        const auto h = mesh.halfedge_handle(edge, 0);
         ++sharpAt[size_t(mesh.from_vertex_handle(h).idx())];
         ++sharpAt[size_t(mesh.to_vertex_handle(h).idx())];
-        parent[size_t(root(mesh.from_vertex_handle(h).idx()))] = root(mesh.to_vertex_handle(h).idx());
+    }
+    // A run's length is the span of its box: a spike's star of bent edges
+    // adds up to a long path in a small place.
+    std::vector<Vec> lowest(mesh.n_vertices(), Vec(HUGE_VAL)), highest(mesh.n_vertices(), Vec(-HUGE_VAL));
+    for (auto edge : bent) {
+        const auto h = mesh.halfedge_handle(edge, 0);
+        const size_t run = size_t(root(mesh.from_vertex_handle(h).idx()));
+        for (auto vertex : {mesh.from_vertex_handle(h), mesh.to_vertex_handle(h)}) {
+            lowest[run].minimize(Position(mesh, vertex));
+            highest[run].maximize(Position(mesh, vertex));
+        }
     }
     std::vector<double> length(mesh.n_vertices(), 0);
-    for (auto edge : sharp)
-        length[size_t(root(mesh.from_vertex_handle(mesh.halfedge_handle(edge, 0)).idx()))] +=
-            double(mesh.calc_edge_length(edge));
+    for (auto edge : bent) {
+        const size_t run = size_t(root(mesh.from_vertex_handle(mesh.halfedge_handle(edge, 0)).idx()));
+        length[run] = (highest[run] - lowest[run]).norm();
+    }
     std::vector<Mesh::VertexHandle> flaws;
     for (auto edge : sharp) {
         const auto h = mesh.halfedge_handle(edge, 0);

@@ -191,10 +191,11 @@ TEST_F(EndToEndTest, StandardRunKeepsThinPartsAndAHollow)
 // on the surface two photos see unoccluded. Measured: specular thin parts F
 // 0.980 and 0.998, Hausdorff 2.4 %, colour median 14.4 with the highlights in
 // the texture, 71 % within; machined part F 0.971 and 0.997, Hausdorff 1.6 %,
-// colour median 6.1, 0.76 of its rims within 0.5 % (the surface step's cells
-// round them by about their width); the figures are printed.
+// colour median 6.1, 0.88 to 0.90 of its rims within 0.5 % (the surface
+// step's cells round them by about their width, and the crease sharpening
+// brings them back; 0.76 without it); the figures are printed.
 const PackageBounds kSpecularThinPartsBounds{{0.95, 0.98}, 0.03, 17, 0.6};
-const PackageBounds kMachinedPartBounds{{0.95, 0.98}, 0.02, 10, 0.7, 0.7};
+const PackageBounds kMachinedPartBounds{{0.95, 0.98}, 0.02, 10, 0.7, 0.85};
 
 TEST_F(EndToEndTest, StandardRunOnRayCastThinPartsUnderASpecularHeadLight)
 {

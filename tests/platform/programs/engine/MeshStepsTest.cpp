@@ -387,6 +387,42 @@ TEST_F(MeshStepsTest, CleanUpKeepsTheRimsOfAStepAndSmoothsASpike)
     EXPECT_LT(tip, 2.5f) << "the spike is not lowered";
 }
 
+// A rim whose sharp edges come in short pieces, every third vertex of its top
+// let down a little as where a face cuts across a sharpened rim: the pieces
+// are one line of bent edges across the grid, and the clean-up keeps them.
+TEST_F(MeshStepsTest, CleanUpKeepsARimWhoseSharpEdgesComeInShortPieces)
+{
+    Mavix::IO::ModelData grid = MakeGrid(20);
+    for (auto vertex : grid.mesh.vertices()) {
+        Mesh::Point p = grid.mesh.point(vertex);
+        if (p[0] >= 11)
+            p[2] = 3;
+        if (p[0] == 11 && int(p[1]) % 3 == 1)
+            p[2] = 2.2f;
+        grid.mesh.set_point(vertex, p);
+    }
+    ASSERT_TRUE(WritePly(grid, Path("simplified.ply")));
+    const ProgramRun run =
+        Run("Z10A9.exe", {"-i", "simplified.ply", "-o", "remeshed.ply", "--flipInversedTriangles", "140",
+                          "--flipObtuseTriangles", "160", "--mergeFlatTriangles", "15", "--flip3dObtuseTriangles",
+                          "165", "--fixDegeneracies", "--fixSharpEdges", "110", "--moderateValence", "15"});
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    Mavix::IO::ModelData result;
+    ASSERT_TRUE(ReadPly(Path("remeshed.ply"), result));
+    std::vector<Mesh::Point> points;
+    for (auto vertex : result.mesh.vertices())
+        points.push_back(result.mesh.point(vertex));
+    const auto kept = [&points](const Mesh::Point& p) {
+        return std::any_of(points.begin(), points.end(), [&p](const Mesh::Point& q) { return (q - p).norm() < 1e-5f; });
+    };
+    for (int y = 0; y <= 20; ++y) {
+        EXPECT_TRUE(kept(Mesh::Point(10, float(y), 0))) << "the rim's foot at y = " << y;
+        if (y % 3 != 1) {
+            EXPECT_TRUE(kept(Mesh::Point(11, float(y), 3))) << "the rim's top at y = " << y;
+        }
+    }
+}
+
 TEST_F(MeshStepsTest, CoarsePoissonAndTrimmingCloseASphere)
 {
     const float radius = 2.0f;

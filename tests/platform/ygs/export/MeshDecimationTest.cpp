@@ -850,6 +850,46 @@ TEST(Decimation, LeavesNoTextureTriangleTurnedOverOrWithoutArea)
     EXPECT_EQ(flat, 0u);
 }
 
+// A bumpy ball textured by longitude and latitude, whose bumps stand steep
+// about the poles, where many long faces meet at a vertex: the pass that
+// brings the farthest points closer measures each against the face truly
+// nearest it, not only against those about the nearest kept vertex, so it
+// pulls no vertex sideways towards points that are not far. Every kept
+// vertex inside a chart stays over the place its coordinate shows (within
+// one cell of the original, as the ball's bumps are radial).
+TEST(Decimation, KeptVerticesStayOverThePlaceTheirTextureShowsAboutThePoles)
+{
+    const int rings = 300;
+    ModelData data = TestMeshes::uvSphere(1.0f, rings, rings);
+    for (auto v : data.mesh.vertices()) {
+        const auto p = data.mesh.point(v);
+        if (std::abs(p[0]) + std::abs(p[1]) < 1e-6f)
+            continue; // the poles stay on the axis
+        const float theta = std::acos(std::clamp(p[2], -1.0f, 1.0f)), phi = std::atan2(p[1], p[0]);
+        const float bump = 1.0f + 0.05f * std::sin(12 * theta) * std::sin(12 * phi);
+        data.mesh.set_point(v, p * bump * (1.0f + 0.002f * (2 * unitNoise(uint32_t(v.idx())) - 1)));
+    }
+    ASSERT_TRUE(decimateMesh(data, 0.9f, DecimationOptions{}).ok);
+    const auto& mesh = data.mesh;
+    const float cell = float(M_PI) / float(rings);
+    size_t inside = 0, away = 0;
+    for (auto v : mesh.vertices()) {
+        const auto p = mesh.point(v);
+        if (std::abs(p[0]) + std::abs(p[1]) < 1e-4f)
+            continue;
+        std::set<std::pair<float, float>> coordinates;
+        for (auto h : mesh.vih_range(v))
+            coordinates.insert({mesh.texcoord2D(h)[0], mesh.texcoord2D(h)[1]});
+        if (coordinates.size() != 1)
+            continue; // on a seam
+        ++inside;
+        const auto& uv = *coordinates.begin();
+        away += (directionOfSphereUV({uv.first, uv.second}) - p.normalized()).norm() > cell ? 1 : 0;
+    }
+    EXPECT_GT(inside, 1000u);
+    EXPECT_EQ(away, 0u) << "of " << inside << " vertices inside the chart";
+}
+
 // Where the simplifier pinches the surface, the decimated sphere is still one
 // closed manifold surface: no hole, no loose face, no vertex where two fans
 // meet, and about as many faces as asked for.
@@ -950,5 +990,58 @@ TEST(Decimation, KeepsFacesOnTheirTexture)
     EXPECT_GT(north, 0);
     EXPECT_LT(size_t(north), data.mesh.n_faces());
 }
+
+struct FoldBoundCase {
+    const char* name;
+    const char* file; // under the test data's meshes
+};
+
+class FoldBound : public ::testing::TestWithParam<FoldBoundCase> {};
+
+// Scans whose per-vertex texture coordinates wrap around them, read from
+// disk: the whole-mesh simplifier, which knows nothing of the texture, leaves
+// some of its triangles turned over or without area, and the collapses that
+// clear them stay within the largest error the greedy collapses took, so
+// that the texture never costs the surface more than the decimation itself
+// does; no texture triangle is left turned over or without area away from
+// the poles.
+TEST_P(FoldBound, TextureFoldsGoWithinTheGreedyCollapsesError)
+{
+    using Mesh = Mavix::IO::QvmTriMesh;
+    ModelData data;
+    std::string error;
+    const std::string path = std::string(KVL_TEST_DATA_DIR "/meshes/") + GetParam().file;
+    ASSERT_TRUE(Mavix::IO::Formats::readMesh(std::wstring(path.begin(), path.end()), data,
+                                             Mavix::IO::Formats::ReadOptions{}, error))
+        << error;
+    ASSERT_TRUE(data.hasUVs);
+    const auto result = decimateMesh(data, 0.9f, DecimationOptions{});
+    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_TRUE(data.hasUVs);
+    EXPECT_GT(result.collapseError, 0.0);
+    EXPECT_LE(result.foldError, result.collapseError);
+    Mesh& mesh = data.mesh;
+    Mavix::Graphics::ModUVSeamT<Mesh> seams(mesh);
+    // At a pole one coordinate stands for a whole edge of the picture: the
+    // faces about it show the picture smeared whichever way they turn.
+    const auto atAPole = [&mesh](Mesh::FaceHandle face) {
+        for (auto h : mesh.fh_range(face)) {
+            const float t = mesh.texcoord2D(h)[1];
+            if (t <= 1e-6f || t >= 1.0f - 1e-6f)
+                return true;
+        }
+        return false;
+    };
+    size_t turned = 0;
+    for (auto face : mesh.faces())
+        turned += !atAPole(face) && seams.isTurnedInTexture(face) ? 1 : 0;
+    EXPECT_EQ(turned, 0u);
+    const double target = double(decimationTargetFaces(result.facesBefore, 0.9f));
+    EXPECT_NEAR(double(mesh.n_faces()), target, 0.01 * target);
+}
+
+INSTANTIATE_TEST_SUITE_P(Decimation, FoldBound,
+                         ::testing::Values(FoldBoundCase{"WrappingSphere", "wrapping_uv_sphere.ply"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

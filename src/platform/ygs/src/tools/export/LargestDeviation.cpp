@@ -24,6 +24,8 @@ constexpr double kQuantile = 0.999;
 constexpr size_t kFewestWorkedOn = 16;
 constexpr int kRounds = 3;
 constexpr int kSearchSteps = 24;
+// How far, in mean edges, the faces nearest the farthest points are looked for.
+constexpr int kFaceSearchCells = 4;
 
 float squaredDistanceToFace(const Mesh& mesh, Mesh::FaceHandle f, const Point& p)
 {
@@ -106,6 +108,119 @@ private:
     size_t m_mask = 0;
     std::vector<uint32_t> m_start;
     std::vector<uint32_t> m_vertices;
+};
+
+// The faces in the cells of a uniform grid their bounding boxes touch,
+// hashed into a table of buckets: the face nearest a point, wherever the
+// faces about the nearest vertex miss it (about a vertex of many long faces,
+// as at a pole).
+class FaceGrid {
+public:
+    FaceGrid(const Mesh& mesh, float cell) : m_mesh(mesh), m_cell(cell)
+    {
+        size_t buckets = 1;
+        while (buckets < 4 * mesh.n_faces() + 1)
+            buckets <<= 1;
+        m_mask = buckets - 1;
+        m_start.assign(buckets + 1, 0);
+        for (auto f : mesh.faces())
+            if (cellsOf(f) > kMostCellsOfAFace)
+                m_large.push_back(uint32_t(f.idx()));
+        forEachCell([this](size_t bucket, uint32_t) { ++m_start[bucket + 1]; });
+        std::partial_sum(m_start.begin(), m_start.end(), m_start.begin());
+        m_faces.resize(m_start.back());
+        std::vector<uint32_t> fill(m_start.begin(), m_start.end() - 1);
+        forEachCell([this, &fill](size_t bucket, uint32_t face) { m_faces[fill[bucket]++] = face; });
+    }
+
+    // The face nearest to p, with its squared distance, when one lies within
+    // `reach` cells; kNone otherwise.
+    uint32_t nearest(const Point& p, int reach, float& squared) const
+    {
+        squared = std::numeric_limits<float>::max();
+        uint32_t best = kNone;
+        for (uint32_t face : m_large) {
+            const float d = squaredDistanceToFace(m_mesh, Mesh::FaceHandle(int(face)), p);
+            if (d < squared) {
+                squared = d;
+                best = face;
+            }
+        }
+        const int x = cellOf(p[0]), y = cellOf(p[1]), z = cellOf(p[2]);
+        for (int r = 1; r <= reach; ++r) {
+            for (int i = x - r; i <= x + r; ++i)
+                for (int j = y - r; j <= y + r; ++j)
+                    for (int k = z - r; k <= z + r; ++k) {
+                        const size_t bucket = bucketOf(i, j, k);
+                        for (uint32_t n = m_start[bucket]; n < m_start[bucket + 1]; ++n) {
+                            const float d = squaredDistanceToFace(m_mesh, Mesh::FaceHandle(int(m_faces[n])), p);
+                            if (d < squared) {
+                                squared = d;
+                                best = m_faces[n];
+                            }
+                        }
+                    }
+            // Every face nearer than r cells touches the cells searched.
+            const float searched = float(r) * m_cell;
+            if (best != kNone && squared <= searched * searched)
+                return best;
+        }
+        return kNone;
+    }
+
+private:
+    // A face whose box spans more cells than this is measured for every
+    // point instead: a few large faces among many small ones would fill the table.
+    static constexpr int64_t kMostCellsOfAFace = 64;
+
+    void boxOf(Mesh::FaceHandle f, Point& lo, Point& hi) const
+    {
+        lo = Point(std::numeric_limits<float>::max());
+        hi = Point(-std::numeric_limits<float>::max());
+        for (auto v : m_mesh.fv_range(f)) {
+            lo.minimize(m_mesh.point(v));
+            hi.maximize(m_mesh.point(v));
+        }
+    }
+
+    int64_t cellsOf(Mesh::FaceHandle f) const
+    {
+        Point lo, hi;
+        boxOf(f, lo, hi);
+        int64_t cells = 1;
+        for (int axis = 0; axis < 3; ++axis)
+            cells *= int64_t(cellOf(hi[axis])) - int64_t(cellOf(lo[axis])) + 1;
+        return cells;
+    }
+
+    template<class Visit>
+    void forEachCell(Visit visit) const
+    {
+        for (auto f : m_mesh.faces()) {
+            if (cellsOf(f) > kMostCellsOfAFace)
+                continue;
+            Point lo, hi;
+            boxOf(f, lo, hi);
+            for (int i = cellOf(lo[0]); i <= cellOf(hi[0]); ++i)
+                for (int j = cellOf(lo[1]); j <= cellOf(hi[1]); ++j)
+                    for (int k = cellOf(lo[2]); k <= cellOf(hi[2]); ++k)
+                        visit(bucketOf(i, j, k), uint32_t(f.idx()));
+        }
+    }
+    int cellOf(float value) const { return int(std::floor(value / m_cell)); }
+    size_t bucketOf(int i, int j, int k) const
+    {
+        const uint64_t key = (uint64_t(uint32_t(i)) * 73856093ull) ^ (uint64_t(uint32_t(j)) * 19349663ull)
+                             ^ (uint64_t(uint32_t(k)) * 83492791ull);
+        return size_t((key * 0x9E3779B97F4A7C15ull) >> 20) & m_mask;
+    }
+
+    const Mesh& m_mesh;
+    float m_cell;
+    size_t m_mask = 0;
+    std::vector<uint32_t> m_start;
+    std::vector<uint32_t> m_faces;
+    std::vector<uint32_t> m_large;
 };
 
 // The face nearest to p among those about the vertices of face `near`'s
@@ -266,6 +381,7 @@ size_t reduceLargestDeviation(Mesh& mesh, const std::vector<Point>& original,
     if (count == 0 || !(edges > 0))
         return 0;
     const VertexGrid grid(mesh, float(edges / double(count)));
+    const FaceGrid faces(mesh, float(edges / double(count)));
     std::vector<uint32_t> nearest(original.size(), kNone);
     std::vector<float> distance(original.size(), 0.0f);
     ParallelFor(original.size(), 1 << 12, [&](size_t begin, size_t end) {
@@ -275,9 +391,11 @@ size_t reduceLargestDeviation(Mesh& mesh, const std::vector<Point>& original,
             distance[i] = std::sqrt(squared);
         }
     });
-    // The faces about the nearest vertex may miss the nearest face: the
-    // points beyond the bound measure the faces about its neighbours too,
-    // until the bound is one of such points.
+    // The faces about the nearest vertex may miss the nearest face, as about
+    // a vertex of many long faces: the points beyond the bound measure the
+    // faces about its neighbours and every face near them too, until the
+    // bound is one of such points. A point measured against the wrong faces
+    // would pull the vertices towards it and the faces away from the original.
     std::vector<bool> refined(original.size(), false);
     std::vector<float> sorted;
     float bound = 0;
@@ -298,6 +416,12 @@ size_t reduceLargestDeviation(Mesh& mesh, const std::vector<Point>& original,
                 continue;
             float squared = 0;
             nearest[i] = nearestAbout(mesh, nearest[i], original[i], squared);
+            float anywhere = 0;
+            const uint32_t face = faces.nearest(original[i], kFaceSearchCells, anywhere);
+            if (face != kNone && anywhere < squared) {
+                nearest[i] = face;
+                squared = anywhere;
+            }
             distance[i] = std::sqrt(squared);
             refined[i] = true;
             ++refinedNow;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -108,7 +109,15 @@ public:
     // The largest error of the collapses done so far: what the quadric has
     // let the surface move by, which no later clean-up may go beyond.
     double largestError() const { return m_largestError; }
-    void resetLargestError() { m_largestError = 0.0; }
+
+    // The error at x of the surface some vertices stand for together.
+    double errorAt(std::initializer_list<typename MeshT::VertexHandle> vertices, const Point& x) const
+    {
+        Quadric q;
+        for (const auto v : vertices)
+            q += m_mesh.property(m_quadrics, v);
+        return q(OpenMesh::vector_cast<OpenMesh::Vec3d>(x));
+    }
 
     // Where a collapse would put the kept vertex.
     Point placeOf(const CollapseInfo& ci) const
