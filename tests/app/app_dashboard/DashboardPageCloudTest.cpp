@@ -10,6 +10,7 @@
 #include "StandInEngine.h"
 
 #include <Kvl/Platform/Connectivity.h>
+#include <app_create/MeshJobEndObserver.h>
 #include <app_dashboard/DashboardMainState.h>
 #include <app_dashboard/DashboardNubeoListModel.h>
 #include <app_dashboard/DashboardNubeoThumbnail.h>
@@ -346,11 +347,13 @@ TEST_F(DashboardPageCloudTest, DeletingAProjectsModelDeletesItsFolderAndItsJobOn
 }
 
 // A finished job's download from its row: the user is asked where it goes,
-// the mesh lands there, and the program is told to open it.
+// the mesh lands there, and the program is told to open it by the one end of
+// the mesh jobs, which the main window keeps beside it.
 TEST_F(DashboardPageCloudTest, AFinishedJobsDownloadIsOpened)
 {
     auto window = std::make_shared<OpenedFiles>();
     ApplicationService::GetInstance().setDelegate(window, false);
+    const Kvl::AppCreate::MeshJobEndObserver end(ApplicationService::GetInstance().GetTaskManager());
     ASSERT_TRUE(SignIn());
     const QString done = StartJob(QStringLiteral("Fetched"), "photo");
     LidoraWebApiWrapper client;
