@@ -13,6 +13,19 @@
 
 namespace Kvl::TestSupport {
 
+// The file dialog on the screen, if any. Looked for among all windows, not
+// as the active modal one: another window that comes up after it (a welcome
+// screen on a first start, late on a busy machine) stands above it then.
+inline QFileDialog* ShownFileDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (dialog != nullptr && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
 // Answers the next file dialog once it opens: with the folder for a folder
 // dialog, else with the file in the folder. The answer waits for the dialog's
 // own event loop: an accept that came while the dialog was still being shown
@@ -53,8 +66,8 @@ inline void AnswerNextFileDialog(const QString& folder, const QString& file)
             poll->deleteLater();
             return;
         }
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible() || QThread::currentThread()->loopLevel() <= askedAt)
+        QFileDialog* dialog = ShownFileDialog();
+        if (dialog == nullptr || QThread::currentThread()->loopLevel() <= askedAt)
             return;
         *answered = dialog;
         *ticks = 1;
