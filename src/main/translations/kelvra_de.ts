@@ -1536,7 +1536,7 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
 <context>
     <name>Kvl::AppDashboard::DashboardMainState</name>
     <message>
-        <location filename="../../app/app_dashboard/DashboardMainState.cpp" line="+405"/>
+        <location filename="../../app/app_dashboard/DashboardMainState.cpp" line="+404"/>
         <source>the sign-in service cannot be reached.</source>
         <translation>der Anmeldedienst ist nicht erreichbar.</translation>
     </message>
@@ -1803,34 +1803,34 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
 <context>
     <name>Kvl::AppDashboard::DashboardTaskDownloader</name>
     <message>
-        <location filename="../../app/app_dashboard/tasks/DashboardTaskDownloader.cpp" line="+144"/>
-        <location line="+55"/>
+        <location filename="../../app/app_dashboard/tasks/DashboardTaskDownloader.cpp" line="+119"/>
+        <location line="+63"/>
         <source>I can&apos;t create a file on your machine.</source>
         <translation>Ich kann auf Ihrem Computer keine Datei anlegen.</translation>
     </message>
     <message>
-        <location line="-54"/>
-        <location line="+55"/>
+        <location line="-62"/>
+        <location line="+63"/>
         <source>I may not have enough privilege or it&apos;s just a system error.</source>
         <translation>Möglicherweise fehlen mir die nötigen Rechte, oder es handelt sich einfach um einen Systemfehler.</translation>
     </message>
     <message>
-        <location line="-14"/>
+        <location line="-12"/>
         <source>I can&apos;t extract your project
 into the selected folder...</source>
         <translation>Ich kann Ihr Projekt nicht
 in den gewählten Ordner entpacken...</translation>
     </message>
     <message>
-        <location line="-57"/>
-        <location line="+58"/>
+        <location line="-67"/>
+        <location line="+68"/>
         <source>Try downloading to a different location or
 check permissions on the selected folder</source>
         <translation>Laden Sie es an einen anderen Ort herunter oder
 prüfen Sie die Berechtigungen des gewählten Ordners</translation>
     </message>
     <message>
-        <location line="-73"/>
+        <location line="-83"/>
         <source>The model of this project is not listed yet.</source>
         <translation>Das Modell dieses Projekts ist noch nicht aufgeführt.</translation>
     </message>
@@ -1845,12 +1845,12 @@ prüfen Sie die Berechtigungen des gewählten Ordners</translation>
         <translation>Ich kann den Ordner &quot;%1&quot; für Ihr Projekt nicht anlegen.</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+44"/>
         <source>I can&apos;t download the mesh.</source>
         <translation>Ich kann das 3D-Netz nicht herunterladen.</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+45"/>
         <source>I can&apos;t find the 3D mesh file.
 Want to try downloading it again?</source>
         <translation>Ich finde die 3D-Netzdatei nicht.
@@ -4272,7 +4272,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>Kvl::Services::CloudMeshJob</name>
     <message>
-        <location filename="../../app/app_service/service/CloudMeshJob.cpp" line="+53"/>
+        <location filename="../../app/app_service/service/CloudMeshJob.cpp" line="+54"/>
         <source>The photos of the job are missing.</source>
         <translation>Die Fotos des Auftrags fehlen.</translation>
     </message>
@@ -4297,13 +4297,13 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Melden Sie sich an, um das Netz in der Cloud zu erstellen.</translation>
     </message>
     <message>
-        <location line="+33"/>
-        <location line="+151"/>
+        <location line="+34"/>
+        <location line="+156"/>
         <source>The cloud service could not create the mesh (error %1).</source>
         <translation>Der Cloud-Dienst konnte das Netz nicht erstellen (Fehler %1).</translation>
     </message>
     <message>
-        <location line="-119"/>
+        <location line="-115"/>
         <source>The folder for the mesh cannot be made in the cloud.</source>
         <translation>Der Ordner für das Netz kann in der Cloud nicht angelegt werden.</translation>
     </message>
@@ -4313,12 +4313,12 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Der Cloud-Speicher hat den Ablageort des Netzes abgelehnt.</translation>
     </message>
     <message>
-        <location line="+67"/>
+        <location line="+64"/>
         <source>The cloud service did not take the job; try again later.</source>
         <translation>Der Cloud-Dienst hat den Auftrag nicht angenommen; versuchen Sie es später erneut.</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+37"/>
         <location line="+8"/>
         <source>Creating mesh...</source>
         <translation>Netz wird erstellt...</translation>
@@ -4339,7 +4339,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Der Dateiname des Netzes ist unbekannt.</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+35"/>
         <source>The cloud folder already held a mesh of this name, and the new mesh did not replace it.</source>
         <translation>Der Cloud-Ordner enthielt bereits ein Netz dieses Namens, und das neue Netz hat es nicht ersetzt.</translation>
     </message>
@@ -4349,12 +4349,12 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Das fertige Netz ist nicht im Cloud-Ordner angekommen.</translation>
     </message>
     <message>
-        <location filename="../../app/app_service/service/PhotoToMeshTask.cpp" line="+45"/>
+        <location filename="../../app/app_service/service/PhotoToMeshTask.cpp" line="+39"/>
         <source>The photos are not in the cloud.</source>
         <translation>Die Fotos sind nicht in der Cloud.</translation>
     </message>
     <message>
-        <location filename="../../app/app_service/service/ScanToMeshTask.cpp" line="+58"/>
+        <location filename="../../app/app_service/service/ScanToMeshTask.cpp" line="+56"/>
         <source>The scans are not in the cloud.</source>
         <translation>Die Scans sind nicht in der Cloud.</translation>
     </message>
@@ -4362,12 +4362,12 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>Kvl::Services::DownloadTask</name>
     <message>
-        <location filename="../../app/app_service/service/DownloadTask.cpp" line="+126"/>
+        <location filename="../../app/app_service/service/DownloadTask.cpp" line="+128"/>
         <source>Downloading %1 of %2...</source>
         <translation>%1 von %2 wird heruntergeladen...</translation>
     </message>
     <message>
-        <location line="+99"/>
+        <location line="+118"/>
         <source>Sign in to download the mesh.</source>
         <translation>Melden Sie sich an, um das Netz herunterzuladen.</translation>
     </message>
