@@ -29,6 +29,7 @@ SeenDepths NearestDepths(const StereoCamera& camera, double sampling, const std:
 // it is, see something farther where the point falls: the point then lies in
 // the free space in front of the surface they see, as a depth that a
 // matcher's error puts in the same place on a few photos does.
-bool InFreeSpace(const std::vector<SeenDepths>& photos, const std::vector<int>& ownPhotos, const Eigen::Vector3d& point);
+bool InFreeSpace(const std::vector<SeenDepths>& photos, const std::vector<int>& ownPhotos,
+                 const Eigen::Vector3d& point);
 
 } // namespace Kvl::Engine

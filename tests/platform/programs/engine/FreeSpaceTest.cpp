@@ -4,6 +4,7 @@
 // through it.
 
 #include "FreeSpace.h"
+
 #include "StereoCameras.h"
 
 #include <gtest/gtest.h>
