@@ -4,13 +4,15 @@
 // the disparities the photo's own sparse points give, and a pixel keeps the
 // depth the most of its neighbours agree on (one neighbour's alone where only
 // one matched it). The depth maps are fused into one point per pixel
-// footprint that at least three photos support;
-// strays off their neighbours' surface go. Photos are decoded per photo and
+// footprint that at least three photos support; a point in the free space
+// that more of the other photos see through than see it there goes, as do
+// strays off their neighbours' surface. Photos are decoded per photo and
 // its neighbours, never all at once. The cameras come from the ".cams" file
 // beside the box, the sparse points from the ".ply" beside it.
 
 #include "CloudNormals.h"
 #include "EngineSteps.h"
+#include "FreeSpace.h"
 #include "ParallelFor.h"
 #include "PendingOutput.h"
 #include "SparsePoints.h"
@@ -487,6 +489,7 @@ struct DenseInputs {
 
 struct PhotoDepths {
     size_t depths = 0; // pixels with an agreed depth
+    SeenDepths seen;   // what the photo sees, for the free-space test
     QString error;
 };
 
@@ -510,7 +513,10 @@ PhotoDepths DepthsOfPhoto(const DenseInputs& in, int id, double sampling, EMatch
         depths.push_back(PairDepths(camera, neighbour, photo, second, sampling, matcher, in.box,
                                     sparse == in.sparse.end() ? none : sparse->second));
     }
-    const cv::Mat agreed = ClearOfOutlines(AgreedDepths(depths, Textured(photo.grey)), photo.grey);
+    const cv::Mat found = AgreedDepths(depths, Textured(photo.grey));
+    const cv::Mat agreed = ClearOfOutlines(found, photo.grey);
+    result.seen = NearestDepths(camera, sampling, std::vector<float>(found.begin<float>(), found.end<float>()),
+                                std::vector<float>(agreed.begin<float>(), agreed.end<float>()), found.cols, found.rows);
     const cv::Mat rays = PixelRays(camera, sampling, agreed.size());
     const Eigen::Matrix3d toWorld = camera.rotation.transpose();
     std::vector<std::pair<uint64_t, std::pair<Eigen::Vector3d, Eigen::Vector3f>>> samples;
@@ -586,7 +592,8 @@ bool KeepPoint(const LocalPlane& plane, double voxel, const std::vector<StereoCa
     return !point.images.empty();
 }
 
-std::vector<SparsePoint> FusedPoints(const FusedCloud& cloud, const std::vector<StereoCamera>& cameras, double voxel)
+std::vector<SparsePoint> FusedPoints(const FusedCloud& cloud, const std::vector<StereoCamera>& cameras,
+                                     const std::vector<SeenDepths>& photos, double voxel)
 {
     std::vector<Eigen::Vector3f> positions, towards;
     std::vector<SparsePoint> points;
@@ -594,6 +601,9 @@ std::vector<SparsePoint> FusedPoints(const FusedCloud& cloud, const std::vector<
         if (SupportingPhotos(cloud, key, fused) < kFewestSupportingPhotos)
             continue;
         const Eigen::Vector3d position = fused.position / fused.count;
+        if (InFreeSpace(photos, std::vector<int>(fused.photos.begin(), fused.photos.begin() + long(fused.photoCount)),
+                        position))
+            continue;
         const Eigen::Vector3f colour = fused.colour / float(fused.count);
         Eigen::Vector3d toCameras = Eigen::Vector3d::Zero();
         SparsePoint point;
@@ -738,10 +748,12 @@ int RunDenseStereo(const EngineRun& run)
     FusedCloud cloud;
     std::mutex cloudLock;
     std::vector<QString> errors(photos.size());
+    std::vector<SeenDepths> seen(photos.size());
     std::atomic<int> done{0};
     ParallelFor(photos.size(), [&](size_t i) {
-        const PhotoDepths depths = DepthsOfPhoto(in, photos[i], sampling, matcher, grid, cloud, cloudLock);
+        PhotoDepths depths = DepthsOfPhoto(in, photos[i], sampling, matcher, grid, cloud, cloudLock);
         errors[i] = depths.error;
+        seen[i] = std::move(depths.seen);
         run.Progress(QString("photo %1: %2 depths against %3 neighbours (%4 of %5)")
                          .arg(photos[i])
                          .arg(depths.depths)
@@ -753,7 +765,7 @@ int RunDenseStereo(const EngineRun& run)
     for (const QString& reason : errors)
         if (!reason.isEmpty())
             return run.Fail(eEngineUnreadable, reason);
-    const std::vector<SparsePoint> points = FusedPoints(cloud, in.cameras, grid.size);
+    const std::vector<SparsePoint> points = FusedPoints(cloud, in.cameras, seen, grid.size);
     if (points.size() < kFewestPoints)
         return run.Fail(eEngineFailed, QString("the depth maps agree on too few points (%1)").arg(points.size()));
 
