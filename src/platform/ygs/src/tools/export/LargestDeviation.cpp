@@ -36,26 +36,51 @@ float squaredDistanceToFace(const Mesh& mesh, Mesh::FaceHandle f, const Point& p
     return IO::SquaredDistanceToTriangle(p, a, b, c);
 }
 
+// The cells of a uniform grid hashed into a table of buckets, a power of two
+// of at least twice as many as the entries to hold; a collision only adds
+// entries to measure.
+class CellHash {
+public:
+    CellHash(float cell, size_t entries) : m_cell(cell)
+    {
+        size_t buckets = 1;
+        while (buckets < 2 * entries + 1)
+            buckets <<= 1;
+        m_mask = buckets - 1;
+    }
+
+    size_t buckets() const { return m_mask + 1; }
+    float cell() const { return m_cell; }
+    int cellOf(float value) const { return int(std::floor(value / m_cell)); }
+    size_t bucketOf(int i, int j, int k) const
+    {
+        const uint64_t key = (uint64_t(uint32_t(i)) * 73856093ull) ^ (uint64_t(uint32_t(j)) * 19349663ull)
+                             ^ (uint64_t(uint32_t(k)) * 83492791ull);
+        return size_t((key * 0x9E3779B97F4A7C15ull) >> 20) & m_mask;
+    }
+    size_t bucketOf(const Point& p) const { return bucketOf(cellOf(p[0]), cellOf(p[1]), cellOf(p[2])); }
+
+private:
+    float m_cell;
+    size_t m_mask = 0;
+};
+
 // The kept vertices in the cells of a uniform grid, hashed into a table of
 // buckets; a collision only adds vertices to measure.
 class VertexGrid {
 public:
-    VertexGrid(const Mesh& mesh, float cell) : m_mesh(mesh), m_cell(cell)
+    VertexGrid(const Mesh& mesh, float cell) : m_mesh(mesh), m_hash(cell, mesh.n_vertices())
     {
-        size_t buckets = 1;
-        while (buckets < 2 * mesh.n_vertices() + 1)
-            buckets <<= 1;
-        m_mask = buckets - 1;
-        m_start.assign(buckets + 1, 0);
+        m_start.assign(m_hash.buckets() + 1, 0);
         for (auto v : mesh.vertices())
             if (!mesh.is_isolated(v))
-                ++m_start[bucketOf(mesh.point(v)) + 1];
+                ++m_start[m_hash.bucketOf(mesh.point(v)) + 1];
         std::partial_sum(m_start.begin(), m_start.end(), m_start.begin());
         m_vertices.resize(m_start.back());
         std::vector<uint32_t> fill(m_start.begin(), m_start.end() - 1);
         for (auto v : mesh.vertices())
             if (!mesh.is_isolated(v))
-                m_vertices[fill[bucketOf(mesh.point(v))]++] = uint32_t(v.idx());
+                m_vertices[fill[m_hash.bucketOf(mesh.point(v))]++] = uint32_t(v.idx());
     }
 
     // The face nearest to p among those about the vertex nearest to it
@@ -64,12 +89,12 @@ public:
     {
         uint32_t vertex = kNone;
         float least = std::numeric_limits<float>::max();
-        const int x = cellOf(p[0]), y = cellOf(p[1]), z = cellOf(p[2]);
+        const int x = m_hash.cellOf(p[0]), y = m_hash.cellOf(p[1]), z = m_hash.cellOf(p[2]);
         for (int reach = 1; reach <= 2 && vertex == kNone; ++reach) {
             for (int i = x - reach; i <= x + reach; ++i)
                 for (int j = y - reach; j <= y + reach; ++j)
                     for (int k = z - reach; k <= z + reach; ++k) {
-                        const size_t bucket = bucketOf(i, j, k);
+                        const size_t bucket = m_hash.bucketOf(i, j, k);
                         for (uint32_t n = m_start[bucket]; n < m_start[bucket + 1]; ++n) {
                             const float d = (m_mesh.point(Mesh::VertexHandle(int(m_vertices[n]))) - p).sqrnorm();
                             if (d < least) {
@@ -94,18 +119,8 @@ public:
     }
 
 private:
-    int cellOf(float value) const { return int(std::floor(value / m_cell)); }
-    size_t bucketOf(int i, int j, int k) const
-    {
-        const uint64_t key = (uint64_t(uint32_t(i)) * 73856093ull) ^ (uint64_t(uint32_t(j)) * 19349663ull)
-                             ^ (uint64_t(uint32_t(k)) * 83492791ull);
-        return size_t((key * 0x9E3779B97F4A7C15ull) >> 20) & m_mask;
-    }
-    size_t bucketOf(const Point& p) const { return bucketOf(cellOf(p[0]), cellOf(p[1]), cellOf(p[2])); }
-
     const Mesh& m_mesh;
-    float m_cell;
-    size_t m_mask = 0;
+    CellHash m_hash;
     std::vector<uint32_t> m_start;
     std::vector<uint32_t> m_vertices;
 };
@@ -116,13 +131,10 @@ private:
 // as at a pole).
 class FaceGrid {
 public:
-    FaceGrid(const Mesh& mesh, float cell) : m_mesh(mesh), m_cell(cell)
+    // A face's box touches a few cells: room for about two entries a face.
+    FaceGrid(const Mesh& mesh, float cell) : m_mesh(mesh), m_hash(cell, 2 * mesh.n_faces())
     {
-        size_t buckets = 1;
-        while (buckets < 4 * mesh.n_faces() + 1)
-            buckets <<= 1;
-        m_mask = buckets - 1;
-        m_start.assign(buckets + 1, 0);
+        m_start.assign(m_hash.buckets() + 1, 0);
         for (auto f : mesh.faces())
             if (cellsOf(f) > kMostCellsOfAFace)
                 m_large.push_back(uint32_t(f.idx()));
@@ -146,12 +158,12 @@ public:
                 best = face;
             }
         }
-        const int x = cellOf(p[0]), y = cellOf(p[1]), z = cellOf(p[2]);
+        const int x = m_hash.cellOf(p[0]), y = m_hash.cellOf(p[1]), z = m_hash.cellOf(p[2]);
         for (int r = 1; r <= reach; ++r) {
             for (int i = x - r; i <= x + r; ++i)
                 for (int j = y - r; j <= y + r; ++j)
                     for (int k = z - r; k <= z + r; ++k) {
-                        const size_t bucket = bucketOf(i, j, k);
+                        const size_t bucket = m_hash.bucketOf(i, j, k);
                         for (uint32_t n = m_start[bucket]; n < m_start[bucket + 1]; ++n) {
                             const float d = squaredDistanceToFace(m_mesh, Mesh::FaceHandle(int(m_faces[n])), p);
                             if (d < squared) {
@@ -161,7 +173,7 @@ public:
                         }
                     }
             // Every face nearer than r cells touches the cells searched.
-            const float searched = float(r) * m_cell;
+            const float searched = float(r) * m_hash.cell();
             if (best != kNone && squared <= searched * searched)
                 return best;
         }
@@ -189,7 +201,7 @@ private:
         boxOf(f, lo, hi);
         int64_t cells = 1;
         for (int axis = 0; axis < 3; ++axis)
-            cells *= int64_t(cellOf(hi[axis])) - int64_t(cellOf(lo[axis])) + 1;
+            cells *= int64_t(m_hash.cellOf(hi[axis])) - int64_t(m_hash.cellOf(lo[axis])) + 1;
         return cells;
     }
 
@@ -201,23 +213,14 @@ private:
                 continue;
             Point lo, hi;
             boxOf(f, lo, hi);
-            for (int i = cellOf(lo[0]); i <= cellOf(hi[0]); ++i)
-                for (int j = cellOf(lo[1]); j <= cellOf(hi[1]); ++j)
-                    for (int k = cellOf(lo[2]); k <= cellOf(hi[2]); ++k)
-                        visit(bucketOf(i, j, k), uint32_t(f.idx()));
+            for (int i = m_hash.cellOf(lo[0]); i <= m_hash.cellOf(hi[0]); ++i)
+                for (int j = m_hash.cellOf(lo[1]); j <= m_hash.cellOf(hi[1]); ++j)
+                    for (int k = m_hash.cellOf(lo[2]); k <= m_hash.cellOf(hi[2]); ++k)
+                        visit(m_hash.bucketOf(i, j, k), uint32_t(f.idx()));
         }
     }
-    int cellOf(float value) const { return int(std::floor(value / m_cell)); }
-    size_t bucketOf(int i, int j, int k) const
-    {
-        const uint64_t key = (uint64_t(uint32_t(i)) * 73856093ull) ^ (uint64_t(uint32_t(j)) * 19349663ull)
-                             ^ (uint64_t(uint32_t(k)) * 83492791ull);
-        return size_t((key * 0x9E3779B97F4A7C15ull) >> 20) & m_mask;
-    }
-
     const Mesh& m_mesh;
-    float m_cell;
-    size_t m_mask = 0;
+    CellHash m_hash;
     std::vector<uint32_t> m_start;
     std::vector<uint32_t> m_faces;
     std::vector<uint32_t> m_large;
