@@ -1,11 +1,11 @@
 #include "MeshDecimation.h"
 
 #include "FastDecimation.h"
+#include "GreedyDecimaterT.h"
 #include "LargestDeviation.h"
 #include "ModOptimalQuadricT.h"
 #include "ModUVSeamT.h"
 
-#include <OpenMesh/Tools/Decimater/DecimaterT.hh>
 #include <OpenMesh/Tools/Decimater/ModAspectRatioT.hh>
 
 #include <algorithm>
@@ -19,7 +19,7 @@ namespace Mavix::Graphics {
 namespace {
 
 using Mesh = IO::QvmTriMesh;
-using Decimater = OpenMesh::Decimater::DecimaterT<Mesh>;
+using Decimater = GreedyDecimaterT<Mesh>;
 
 constexpr double kMaxNormalDeviationDegrees = 60.0;
 constexpr double kFoldNormalDeviationDegrees = 120.0;
@@ -133,7 +133,7 @@ Mesh::Point nearestOnSegment(const Mesh::Point& p, const Mesh::Point& q, const M
 // `maxError`. Returns whether an edge flipped; `largestTaken` grows to its
 // error.
 bool flipTextureFold(Mesh& mesh, ModOptimalQuadricT<Mesh>& quadric, Mesh::FaceHandle face, double minCos,
-                     double maxError, double& largestTaken)
+                     double maxError, double& largestTaken, Decimater& decimater)
 {
     Mesh::HalfedgeHandle best;
     double least = std::numeric_limits<double>::max();
@@ -189,6 +189,8 @@ bool flipTextureFold(Mesh& mesh, ModOptimalQuadricT<Mesh>& quadric, Mesh::FaceHa
         {mesh.to_vertex_handle(mesh.next_halfedge_handle(best)), mesh.texcoord2D(mesh.next_halfedge_handle(best))},
         {mesh.to_vertex_handle(mesh.next_halfedge_handle(o)), mesh.texcoord2D(mesh.next_halfedge_handle(o))}};
     const auto other = mesh.face_handle(o);
+    for (const auto& corner : corners)
+        decimater.reweigh(corner.first);
     mesh.flip(mesh.edge_handle(best));
     for (const auto f : {face, other}) {
         for (auto h : mesh.fh_range(f)) {
@@ -214,8 +216,8 @@ bool flipTextureFold(Mesh& mesh, ModOptimalQuadricT<Mesh>& quadric, Mesh::FaceHa
 // so that clearing a fold never moves the surface farther than the
 // decimation itself did, and no more than `budget` faces go. Returns how
 // many faces went; `largestTaken` grows to the largest error taken.
-size_t collapseFolds(Mesh& mesh, ModOptimalQuadricT<Mesh>& quadric, ModUVSeamT<Mesh>& seams, bool inSpace,
-                     double maxError, size_t budget, double& largestTaken)
+size_t collapseFolds(Mesh& mesh, Decimater& decimater, ModOptimalQuadricT<Mesh>& quadric, ModUVSeamT<Mesh>& seams,
+                     bool inSpace, double maxError, size_t budget, double& largestTaken)
 {
     using CollapseInfo = ModOptimalQuadricT<Mesh>::CollapseInfo;
     quadric.set_max_normal_deviation(kFoldNormalDeviationDegrees);
@@ -232,7 +234,7 @@ size_t collapseFolds(Mesh& mesh, ModOptimalQuadricT<Mesh>& quadric, ModUVSeamT<M
             float least = std::numeric_limits<float>::max();
             const auto weigh = [&](Mesh::HalfedgeHandle h) {
                 const auto v0 = mesh.from_vertex_handle(h);
-                if (mesh.status(v0).locked() || mesh.is_boundary(v0) || !mesh.is_collapse_ok(h))
+                if (mesh.status(v0).locked() || mesh.is_boundary(v0) || !decimater.isCollapseOk(h))
                     return;
                 const CollapseInfo ci(mesh, h);
                 if (seams.collapse_priority(ci) == ModUVSeamT<Mesh>::ILLEGAL_COLLAPSE)
@@ -257,7 +259,7 @@ size_t collapseFolds(Mesh& mesh, ModOptimalQuadricT<Mesh>& quadric, ModUVSeamT<M
             }
             if (!best.is_valid() && !inSpace
                 && flipTextureFold(mesh, quadric, face, std::cos(kMaxNormalDeviationDegrees * M_PI / 180.0), maxError,
-                                   largestTaken)) {
+                                   largestTaken, decimater)) {
                 ++flipped;
                 continue;
             }
@@ -265,6 +267,9 @@ size_t collapseFolds(Mesh& mesh, ModOptimalQuadricT<Mesh>& quadric, ModUVSeamT<M
                 continue;
             const CollapseInfo ci(mesh, best);
             largestTaken = std::max(largestTaken, double(least));
+            decimater.reweigh(ci.v0);
+            for (auto v : mesh.vv_range(ci.v0))
+                decimater.reweigh(v);
             quadric.preprocess_collapse(ci);
             seams.preprocess_collapse(ci);
             mesh.collapse(best);
@@ -341,7 +346,7 @@ CollapseErrors collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeam
         decimater.set_observer(&observer);
     decimater.initialize();
     if (!keepSeams) {
-        decimater.decimate_to_faces(0, targetFaces);
+        decimater.decimateToFaces(targetFaces);
         errors.collapses = decimater.module(quadric).largestError();
     } else {
         // The whole-mesh simplifier knows nothing of the texture and leaves
@@ -353,15 +358,14 @@ CollapseErrors collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeam
         // error the greedy ones took, so that texture care never moves the
         // surface farther than the decimation itself does. A fold that
         // cannot go within that stays for the greedy collapses that finish,
-        // which may turn it back, and the passes after them. The decimater
-        // counts the faces that collapses outside it deleted as still there.
+        // which may turn it back, and the passes after them.
         const size_t slack = std::max<size_t>(16, targetFaces / 500);
         const size_t before = mesh.n_faces();
         const size_t above = before > targetFaces + slack ? before - targetFaces - slack : 0;
         // At most half the way, so that the greedy collapses have taken the
         // measure of the error before the folds go.
         const size_t reserve = std::min(above / 2, kFacesPerFold * facesTurnedInTexture(mesh, decimater.module(seams)));
-        decimater.decimate_to_faces(0, targetFaces + slack + reserve);
+        decimater.decimateToFaces(targetFaces + slack + reserve);
         if (!(cancelled && cancelled())) {
             // Folds in the texture first: on a noisy scan many faces point
             // against their neighbours by the noise alone, and they must not
@@ -370,20 +374,20 @@ CollapseErrors collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeam
             for (const bool inSpace : {false, true}) {
                 const size_t left = mesh.n_faces() - deletedFaces(mesh);
                 const size_t budget = left > targetFaces ? left - targetFaces : 0;
-                collapseFolds(mesh, decimater.module(quadric), decimater.module(seams), inSpace, bound,
+                collapseFolds(mesh, decimater, decimater.module(quadric), decimater.module(seams), inSpace, bound,
                               inSpace ? std::min(budget, slack) : budget, errors.folds);
             }
             if (mesh.n_faces() - deletedFaces(mesh) > targetFaces)
-                decimater.decimate_to_faces(0, targetFaces + deletedFaces(mesh));
+                decimater.decimateToFaces(targetFaces);
             errors.collapses = decimater.module(quadric).largestError();
             // The greedy collapses that finish may leave a fold where its
             // neighbours stopped them: it goes within their error too, taking
             // the result a few faces below the target at most.
-            collapseFolds(mesh, decimater.module(quadric), decimater.module(seams), false, errors.collapses,
+            collapseFolds(mesh, decimater, decimater.module(quadric), decimater.module(seams), false, errors.collapses,
                           std::min(slack, std::max<size_t>(2, targetFaces / 200)), errors.folds);
             // What no collapse took away within the bound may still go by a
             // flip, which moves no vertex and turns no face far.
-            collapseFolds(mesh, decimater.module(quadric), decimater.module(seams), false,
+            collapseFolds(mesh, decimater, decimater.module(quadric), decimater.module(seams), false,
                           std::numeric_limits<double>::max(), 0, errors.lastFlips);
         }
     }
