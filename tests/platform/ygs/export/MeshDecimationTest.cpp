@@ -998,13 +998,16 @@ struct FoldBoundCase {
 
 class FoldBound : public ::testing::TestWithParam<FoldBoundCase> {};
 
-// Scans whose per-vertex texture coordinates wrap around them, read from
-// disk: the whole-mesh simplifier, which knows nothing of the texture, leaves
-// some of its triangles turned over or without area, and the collapses that
-// clear them stay within the largest error the greedy collapses took, so
-// that the texture never costs the surface more than the decimation itself
-// does; no texture triangle is left turned over or without area away from
-// the poles.
+// Textured scans read from disk: one whose per-vertex coordinates wrap
+// around it, and a bumpy ball mapped by longitude and latitude with a seam,
+// where one fold is left that only a flip far beyond the greedy collapses'
+// error would clear. The whole-mesh simplifier, which knows nothing of the
+// texture, leaves some of its triangles turned over or without area, and
+// the collapses and flips that clear them stay within the largest error the
+// greedy collapses took, so that the texture never costs the surface more
+// than the decimation itself does; what they leave goes by a corner's
+// coordinate moving into its chart. No texture triangle is left turned over
+// or without area away from the poles.
 TEST_P(FoldBound, TextureFoldsGoWithinTheGreedyCollapsesError)
 {
     using Mesh = Mavix::IO::QvmTriMesh;
@@ -1041,7 +1044,8 @@ TEST_P(FoldBound, TextureFoldsGoWithinTheGreedyCollapsesError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Decimation, FoldBound,
-                         ::testing::Values(FoldBoundCase{"WrappingSphere", "wrapping_uv_sphere.ply"}),
+                         ::testing::Values(FoldBoundCase{"WrappingSphere", "wrapping_uv_sphere.ply"},
+                                           FoldBoundCase{"BumpyBall", "bumpy_uv_ball.obj"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

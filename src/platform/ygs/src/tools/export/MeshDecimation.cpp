@@ -285,6 +285,25 @@ size_t collapseFolds(Mesh& mesh, Decimater& decimater, ModOptimalQuadricT<Mesh>&
     return collapsed;
 }
 
+// The last remedy for a texture fold that neither a collapse nor a flip
+// within the decimation's error takes away: a corner's coordinate moves a
+// little into its chart, and no vertex moves. Returns how many folds went so.
+size_t unfoldCoordinates(Mesh& mesh, ModUVSeamT<Mesh>& seams)
+{
+    size_t unfolded = 0;
+    for (auto face : mesh.faces()) {
+        if (!seams.isTurnedInTexture(face))
+            continue;
+        for (auto corner : mesh.fv_range(face)) {
+            if (seams.unfoldCorner(face, corner)) {
+                ++unfolded;
+                break;
+            }
+        }
+    }
+    return unfolded;
+}
+
 size_t deletedFaces(const Mesh& mesh)
 {
     size_t deleted = 0;
@@ -293,11 +312,11 @@ size_t deletedFaces(const Mesh& mesh)
     return deleted;
 }
 
-// The largest quadric errors the collapses took: the greedy ones, and those that cleared folds.
+// The largest quadric errors the collapses took: the greedy ones, and the
+// collapses and flips that cleared folds.
 struct CollapseErrors {
     double collapses = 0.0;
     double folds = 0.0;
-    double lastFlips = 0.0; // of the flips beyond the bound, for folds nothing within it took away
 };
 
 size_t facesTurnedInTexture(const Mesh& mesh, const ModUVSeamT<Mesh>& seams)
@@ -386,9 +405,14 @@ CollapseErrors collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeam
             collapseFolds(mesh, decimater, decimater.module(quadric), decimater.module(seams), false, errors.collapses,
                           std::min(slack, std::max<size_t>(2, targetFaces / 200)), errors.folds);
             // What no collapse took away within the bound may still go by a
-            // flip, which moves no vertex and turns no face far.
-            collapseFolds(mesh, decimater, decimater.module(quadric), decimater.module(seams), false,
-                          std::numeric_limits<double>::max(), 0, errors.lastFlips);
+            // flip within it, which moves no vertex and turns no face far;
+            // what no flip took away either, by a corner's coordinate moving
+            // a little into its chart, which moves no vertex at all. A fold
+            // that none of these clears stays: the texture never costs the
+            // surface more than the decimation does.
+            collapseFolds(mesh, decimater, decimater.module(quadric), decimater.module(seams), false, errors.collapses,
+                          0, errors.folds);
+            unfoldCoordinates(mesh, decimater.module(seams));
         }
     }
     if (cancelled && cancelled())

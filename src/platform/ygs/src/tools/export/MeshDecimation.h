@@ -27,7 +27,7 @@ struct DecimationResult {
     size_t facesBefore = 0;
     size_t facesAfter = 0;
     // The largest quadric error the greedy collapses took, and the largest
-    // the collapses that cleared folds took, which is never more.
+    // the collapses and flips that cleared folds took, which is never more.
     double collapseError = 0.0;
     double foldError = 0.0;
     bool changed() const { return facesAfter != facesBefore; }

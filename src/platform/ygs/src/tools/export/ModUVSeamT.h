@@ -172,6 +172,74 @@ public:
         return beside > 0.0 ? !(own > 0.0) : !(own < 0.0);
     }
 
+    // Moves the coordinate a face gives a corner, and with it that of every
+    // corner at the vertex showing the same point of the same texture, the
+    // least share of the way towards the mean of their neighbours'
+    // coordinates (a sixteenth, an eighth, ... the whole way) that leaves
+    // none of those faces turned over or without area in the texture and
+    // fewer about them so than before. The surface does not move: a fold
+    // that no collapse or flip within the decimation's error takes away goes
+    // by a small change of the picture about one vertex (on a seam, on one
+    // side of it). Returns whether the coordinate moved.
+    bool unfoldCorner(FaceHandle fold, typename MeshT::VertexHandle v)
+    {
+        if (m_mesh.is_boundary(v))
+            return false;
+        const TexCoord own = cornerUV(fold, v);
+        const int texture = m_mesh.texture_index(fold);
+        std::vector<HalfedgeHandle> fan;
+        std::vector<FaceHandle> about;
+        double u = 0.0, w = 0.0;
+        int neighbours = 0;
+        for (auto h : m_mesh.vih_range(v)) {
+            const FaceHandle face = m_mesh.face_handle(h);
+            if (!sameUV(m_mesh.texcoord2D(h), own) || m_mesh.texture_index(face) != texture)
+                continue;
+            fan.push_back(h);
+            about.push_back(face);
+            if (wraps(face))
+                continue; // its corners lie across the picture
+            const TexCoord& next = m_mesh.texcoord2D(m_mesh.next_halfedge_handle(h));
+            u += double(next[0]);
+            w += double(next[1]);
+            ++neighbours;
+        }
+        if (neighbours == 0)
+            return false;
+        const TexCoord mean(float(u / neighbours), float(w / neighbours));
+        std::vector<FaceHandle> near = about;
+        for (const FaceHandle face : about) {
+            for (auto across : m_mesh.ff_range(face)) {
+                if (std::find(near.begin(), near.end(), across) == near.end())
+                    near.push_back(across);
+            }
+        }
+        const auto turned = [this](const std::vector<FaceHandle>& faces) {
+            size_t count = 0;
+            for (const FaceHandle face : faces)
+                count += isTurnedInTexture(face) ? 1 : 0;
+            return count;
+        };
+        const size_t before = turned(near);
+        const auto setFan = [this, &fan](const TexCoord& uv) {
+            for (const HalfedgeHandle h : fan)
+                m_mesh.set_texcoord2D(h, uv);
+        };
+        for (double share = 1.0 / 16.0; share <= 1.0; share *= 2.0) {
+            const TexCoord uv = along(own, mean, share);
+            bool reaches = false;
+            for (const FaceHandle face : about)
+                reaches = reaches || (!wraps(face) && wraps(face, v, uv));
+            if (reaches)
+                continue;
+            setFan(uv);
+            if (turned(about) == 0 && turned(near) < before)
+                return true;
+            setFan(own);
+        }
+        return false;
+    }
+
     void preprocess_collapse(const CollapseInfo& ci) override
     {
         m_pending.clear();
