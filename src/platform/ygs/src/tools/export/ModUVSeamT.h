@@ -158,14 +158,20 @@ public:
     // as it is.
     bool isTurnedInTexture(FaceHandle face) const
     {
-        if (wraps(face))
+        TexCoord corners[3];
+        cornersOf(face, corners);
+        if (spans(corners))
             return false;
-        const double own = textureArea(face, typename MeshT::VertexHandle(), TexCoord(0, 0));
+        const double own = area(corners);
         double beside = 0.0;
         for (auto h : m_mesh.fh_range(face)) {
             const HalfedgeHandle across = m_mesh.opposite_halfedge_handle(h);
-            if (!m_mesh.is_boundary(across) && !isSeam(m_mesh.edge_handle(h)) && !wraps(m_mesh.face_handle(across)))
-                beside += textureArea(m_mesh.face_handle(across), typename MeshT::VertexHandle(), TexCoord(0, 0));
+            if (m_mesh.is_boundary(across) || isSeam(m_mesh.edge_handle(h)))
+                continue;
+            TexCoord other[3];
+            cornersOf(m_mesh.face_handle(across), other);
+            if (!spans(other))
+                beside += area(other);
         }
         if (beside == 0.0)
             return false;
@@ -449,13 +455,46 @@ private:
     // collapses that take such faces away change those about them too.
     bool keepsOrientation(FaceHandle face, typename MeshT::VertexHandle moved, const TexCoord& uv) const
     {
-        if (wraps(face))
+        // One walk about the face: this is asked of every face about every
+        // collapse the decimater weighs.
+        TexCoord before[3], after[3];
+        int k = 0;
+        for (auto h : m_mesh.fh_range(face)) {
+            before[k] = m_mesh.texcoord2D(h);
+            after[k] = m_mesh.to_vertex_handle(h) == moved ? uv : before[k];
+            if (++k == 3)
+                break;
+        }
+        if (spans(before))
             return true;
-        if (wraps(face, moved, uv))
+        if (spans(after))
             return false;
-        const double own = textureArea(face, moved, cornerUV(face, moved));
-        const double after = textureArea(face, moved, uv);
-        return (own > 0.0 ? after > 0.0 : own < 0.0 ? after < 0.0 : true) || isTurnedInTexture(face);
+        const double own = area(before), changed = area(after);
+        return (own > 0.0 ? changed > 0.0 : own < 0.0 ? changed < 0.0 : true) || isTurnedInTexture(face);
+    }
+
+    // The coordinates of a face's three corners.
+    void cornersOf(FaceHandle face, TexCoord (&corners)[3]) const
+    {
+        int k = 0;
+        for (auto h : m_mesh.fh_range(face)) {
+            corners[k] = m_mesh.texcoord2D(h);
+            if (++k == 3)
+                break;
+        }
+    }
+
+    // Whether a texture triangle reaches across the wrap.
+    static bool spans(const TexCoord (&corners)[3])
+    {
+        return farApart(corners[0], corners[1]) || farApart(corners[1], corners[2]) || farApart(corners[0], corners[2]);
+    }
+
+    // Twice a texture triangle's signed area.
+    static double area(const TexCoord (&corners)[3])
+    {
+        const TexCoord a = corners[1] - corners[0], b = corners[2] - corners[0];
+        return double(a[0]) * double(b[1]) - double(a[1]) * double(b[0]);
     }
 
     void recordFacesAroundRemovedVertex(const CollapseInfo& ci, std::vector<std::pair<FaceHandle, TexCoord>>& pending)
