@@ -181,7 +181,7 @@ public:
     // Moves the coordinate a face gives a corner, and with it that of every
     // corner at the vertex showing the same point of the same texture, the
     // least share of the way towards the mean of their neighbours'
-    // coordinates (a sixteenth, an eighth, ... the whole way) that leaves
+    // coordinates (a sixteenth, an eighth or a quarter of the way) that leaves
     // none of those faces turned over or without area in the texture and
     // fewer about them so than before. The surface does not move: a fold
     // that no collapse or flip within the decimation's error takes away goes
@@ -231,7 +231,7 @@ public:
             for (const HalfedgeHandle h : fan)
                 m_mesh.set_texcoord2D(h, uv);
         };
-        for (double share = 1.0 / 16.0; share <= 1.0; share *= 2.0) {
+        for (double share = 1.0 / 16.0; share <= kLargestUnfold; share *= 2.0) {
             const TexCoord uv = along(own, mean, share);
             bool reaches = false;
             for (const FaceHandle face : about)
@@ -547,6 +547,12 @@ private:
         m_handedAcross = m_mesh.next_halfedge_handle(ci.v0v1);
         m_handedAcrossUV = m_mesh.texcoord2D(across);
     }
+
+    // The largest share of the way to its neighbours' mean that a corner's
+    // coordinate moves to clear a fold: a quarter of an edge or so, no more
+    // than a collapse's kept vertex moves along its normal, so that the
+    // picture about it shifts by less than the faces' own size.
+    static constexpr double kLargestUnfold = 0.25;
 
     // More than half the picture: no face of a chart spans so much.
     static constexpr float kWrapSpan = 0.5f;
