@@ -1,12 +1,11 @@
 // The crossing search against the exact test of every pair of faces, on a
 // mesh crumpled so that faces cross both apart and about a shared corner.
 // CGAL's headers (and the task scheduler's behind them) come before any Qt header.
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-
 #include "tools/defect/SelfIntersections.h"
 
 #include <Mavix/IO/Formats.h>
 
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -73,8 +72,7 @@ TEST(SelfIntersectionsTest, FindsThePairsTheExactTestOfEveryPairFinds)
 {
     Mavix::IO::ModelData data;
     std::string error;
-    ASSERT_TRUE(
-        Mavix::IO::Formats::readMesh(KVL_TEST_DATA_DIR L"/meshes/damaged/crumpled_grid.obj", data, {}, error))
+    ASSERT_TRUE(Mavix::IO::Formats::readMesh(KVL_TEST_DATA_DIR L"/meshes/damaged/crumpled_grid.obj", data, {}, error))
         << error;
     const WeldedMesh welded = WeldMesh(data.mesh);
     ASSERT_EQ(welded.faces.size(), 512u);
@@ -91,4 +89,18 @@ TEST(SelfIntersectionsTest, FindsThePairsTheExactTestOfEveryPairFinds)
     const std::set<std::pair<uint32_t, uint32_t>> distinct(found.begin(), found.end());
     EXPECT_EQ(distinct, expected);
     EXPECT_EQ(found.size(), expected.size()); // no pair twice
+    // The same with the faces about each vertex handed in, as the analysis hands them.
+    VertexFaces fans;
+    fans.offset.assign(welded.points.size() + 1, 0);
+    for (const auto& c : welded.faces)
+        for (uint32_t v : c)
+            ++fans.offset[v + 1];
+    for (size_t v = 0; v < welded.points.size(); ++v)
+        fans.offset[v + 1] += fans.offset[v];
+    fans.faces.resize(fans.offset.back());
+    std::vector<uint32_t> next(fans.offset.begin(), fans.offset.end() - 1);
+    for (uint32_t f = 0; f < welded.faces.size(); ++f)
+        for (uint32_t v : welded.faces[f])
+            fans.faces[next[v]++] = f;
+    EXPECT_EQ(FindSelfIntersections(data.mesh, welded, std::vector<uint8_t>(welded.faces.size(), 1), &fans), found);
 }

@@ -228,13 +228,7 @@ struct CellEntry {
     uint32_t face;
 };
 
-// The active faces about each welded corner, as offsets and a flat list.
-struct Fans {
-    std::vector<uint32_t> start;
-    std::vector<uint32_t> faces;
-};
-
-Fans FansOf(const WeldedMesh& welded, const std::vector<uint32_t>& faces)
+VertexFaces FansOf(const WeldedMesh& welded, const std::vector<uint32_t>& faces)
 {
     const size_t points = welded.points.size();
     std::unique_ptr<std::atomic<uint32_t>[]> cursor(new std::atomic<uint32_t>[points + 1]);
@@ -243,12 +237,12 @@ Fans FansOf(const WeldedMesh& welded, const std::vector<uint32_t>& faces)
         for (uint32_t v : welded.faces[faces[i]])
             cursor[v + 1].fetch_add(1, std::memory_order_relaxed);
     });
-    Fans fans;
-    fans.start.assign(points + 1, 0);
+    VertexFaces fans;
+    fans.offset.assign(points + 1, 0);
     for (size_t v = 0; v < points; ++v)
-        fans.start[v + 1] = fans.start[v] + cursor[v + 1].load(std::memory_order_relaxed);
-    tbb::parallel_for(size_t(0), points, [&](size_t v) { cursor[v].store(fans.start[v], std::memory_order_relaxed); });
-    fans.faces.resize(fans.start.back());
+        fans.offset[v + 1] = fans.offset[v] + cursor[v + 1].load(std::memory_order_relaxed);
+    tbb::parallel_for(size_t(0), points, [&](size_t v) { cursor[v].store(fans.offset[v], std::memory_order_relaxed); });
+    fans.faces.resize(fans.offset.back());
     tbb::parallel_for(size_t(0), faces.size(), [&](size_t i) {
         for (uint32_t v : welded.faces[faces[i]])
             fans.faces[cursor[v].fetch_add(1, std::memory_order_relaxed)] = faces[i];
@@ -257,16 +251,15 @@ Fans FansOf(const WeldedMesh& welded, const std::vector<uint32_t>& faces)
 }
 
 // Every pair of active faces that shares exactly one corner, about that corner.
-void FindCrossingsAtCorners(const WeldedMesh& welded, const std::vector<uint32_t>& faces,
+void FindCrossingsAtCorners(const WeldedMesh& welded, const VertexFaces& fans,
                             tbb::enumerable_thread_specific<std::vector<std::pair<uint32_t, uint32_t>>>& found)
 {
-    const Fans fans = FansOf(welded, faces);
     tbb::parallel_for(
         tbb::blocked_range<size_t>(0, welded.points.size(), 1024), [&](const tbb::blocked_range<size_t>& range) {
             std::vector<CornerView> views;
             for (size_t v = range.begin(); v < range.end(); ++v) {
-                const uint32_t* fan = fans.faces.data() + fans.start[v];
-                const size_t count = fans.start[v + 1] - fans.start[v];
+                const uint32_t* fan = fans.faces.data() + fans.offset[v];
+                const size_t count = fans.offset[v + 1] - fans.offset[v];
                 const auto corner = uint32_t(v);
                 views.resize(count);
                 for (size_t i = 0; i < count; ++i)
@@ -289,7 +282,8 @@ void FindCrossingsAtCorners(const WeldedMesh& welded, const std::vector<uint32_t
 // each face goes into the cells its box touches, and two faces are tested in
 // the first cell their boxes share, with CGAL's exact predicates.
 std::vector<std::pair<uint32_t, uint32_t>> FindSelfIntersections(const IO::QvmTriMesh&, const WeldedMesh& welded,
-                                                                 const std::vector<uint8_t>& active)
+                                                                 const std::vector<uint8_t>& active,
+                                                                 const VertexFaces* vertexFaces)
 {
     std::vector<uint32_t> faces;
     for (size_t f = 0; f < active.size(); ++f)
@@ -340,6 +334,8 @@ std::vector<std::pair<uint32_t, uint32_t>> FindSelfIntersections(const IO::QvmTr
             n *= cellOf(b.hi[a], a) - cellOf(b.lo[a], a) + 1;
         counts[i] = n > kMostCells ? 0u : uint32_t(n);
     });
+    tbb::enumerable_thread_specific<std::vector<std::pair<uint32_t, uint32_t>>> found;
+    FindCrossingsAtCorners(welded, vertexFaces ? *vertexFaces : FansOf(welded, faces), found);
     std::vector<uint32_t> large;
     for (size_t i = 0; i < faces.size(); ++i)
         if (counts[i] == 0)
@@ -360,24 +356,34 @@ std::vector<std::pair<uint32_t, uint32_t>> FindSelfIntersections(const IO::QvmTr
     tbb::parallel_sort(entries.begin(), entries.end(), [](const CellEntry& a, const CellEntry& b) {
         return a.cell != b.cell ? a.cell < b.cell : a.face < b.face;
     });
-    tbb::enumerable_thread_specific<std::vector<std::pair<uint32_t, uint32_t>>> found;
-    FindCrossingsAtCorners(welded, faces, found);
-    const auto testCell = [&](size_t begin, size_t end) {
-        const uint64_t cell = entries[begin].cell;
-        for (size_t i = begin; i < end; ++i)
-            for (size_t j = i + 1; j < end; ++j) {
-                const uint32_t a = entries[i].face, b = entries[j].face;
-                const Bounds& ba = bounds[a];
-                const Bounds& bb = bounds[b];
-                if (!Overlap(ba, bb))
+    // A cell's faces, copied side by side while its pairs are tried.
+    struct CellFace {
+        Bounds bounds;
+        std::array<uint32_t, 3> low, corners;
+        uint32_t face;
+    };
+    tbb::enumerable_thread_specific<std::vector<CellFace>> cellFaces;
+    const auto testCell = [&](const CellEntry* first, const CellEntry* last) {
+        const uint64_t cell = first->cell;
+        std::vector<CellFace>& local = cellFaces.local();
+        local.clear();
+        for (const CellEntry* e = first; e != last; ++e)
+            local.push_back({bounds[e->face], lowCell[e->face], welded.faces[e->face], e->face});
+        for (size_t i = 0; i < local.size(); ++i)
+            for (size_t j = i + 1; j < local.size(); ++j) {
+                const CellFace& a = local[i];
+                const CellFace& b = local[j];
+                if (!Overlap(a.bounds, b.bounds))
                     continue;
                 // Only in the first cell both boxes share, so that a pair is tested once.
-                const auto& la = lowCell[a];
-                const auto& lb = lowCell[b];
-                if (key(std::max(la[0], lb[0]), std::max(la[1], lb[1]), std::max(la[2], lb[2])) != cell)
+                if (key(std::max(a.low[0], b.low[0]), std::max(a.low[1], b.low[1]), std::max(a.low[2], b.low[2]))
+                    != cell)
                     continue;
-                if (SharedCorners(welded, a, b) == 0 && CrossApart(welded, a, b))
-                    found.local().emplace_back(std::min(a, b), std::max(a, b));
+                bool shared = false;
+                for (uint32_t u : a.corners)
+                    shared = shared || u == b.corners[0] || u == b.corners[1] || u == b.corners[2];
+                if (!shared && CrossApart(welded, a.face, b.face))
+                    found.local().emplace_back(std::min(a.face, b.face), std::max(a.face, b.face));
             }
     };
     // Each chunk of entries takes the cells that start in it.
@@ -390,7 +396,7 @@ std::vector<std::pair<uint32_t, uint32_t>> FindSelfIntersections(const IO::QvmTr
                               size_t j = i + 1;
                               while (j < entries.size() && entries[j].cell == entries[i].cell)
                                   ++j;
-                              testCell(i, j);
+                              testCell(entries.data() + i, entries.data() + j);
                               i = j;
                           }
                       });
