@@ -313,8 +313,10 @@ std::vector<std::pair<uint32_t, uint32_t>> FindSelfIntersections(const IO::QvmTr
         hi.maximize(bounds[f].hi);
     }
     const double extent = std::max(1e-30, double((hi - lo).max()));
-    // Cells about the mean box, but never more than 2^20 along an axis.
-    const double cellSize = std::max({total / double(faces.size()), extent / double(1 << 20), 1e-30});
+    // Cells about twice the mean box, but never more than 2^20 along an axis:
+    // the grid looks only for faces that share no corner, a few about each
+    // face, and fewer, larger cells list each face fewer times.
+    const double cellSize = std::max({2 * total / double(faces.size()), extent / double(1 << 20), 1e-30});
     const auto cellOf = [&](float value, int axis) {
         return uint64_t(
             std::clamp(std::floor((double(value) - double(lo[axis])) / cellSize), 0.0, double((1 << 21) - 1)));
