@@ -136,8 +136,7 @@ public:
 
 CreationBookkeeping::CreationBookkeeping(QObject* parent)
     : QObject(parent), d(std::make_unique<CreationBookkeepingPrivate>(*this))
-{
-}
+{}
 
 CreationBookkeeping::~CreationBookkeeping()
 {
