@@ -7,6 +7,7 @@
 #include <app_service/service/ITask.h>
 #include <app_service/service/SequentialTaskGroup.h>
 
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
@@ -262,6 +263,39 @@ void CreationBookkeeping::MarkToBeOverwritten(const QString& name)
 void CreationBookkeeping::UnmarkToBeOverwritten(const QString& name)
 {
     d->overwritten.remove(name.toLower());
+}
+
+QStringList CreationBookkeeping::PhotosToUpload() const
+{
+    QStringList paths;
+    const PhotoMap local = d->photos.SelectedPhotosInFolderWithStatus(d->currentFolder, PhotoInfo::kLocal);
+    for (auto it = local.constBegin(); it != local.constEnd(); ++it) {
+        if (!IsToBeOverwritten(QFileInfo(it.key().name).fileName()))
+            paths.append(it.key().name);
+    }
+    return paths;
+}
+
+QStringList CreationBookkeeping::PhotosToReplace() const
+{
+    QStringList paths;
+    const PhotoMap local = d->photos.SelectedPhotosInFolderWithStatus(d->currentFolder, PhotoInfo::kLocal);
+    for (auto it = local.constBegin(); it != local.constEnd(); ++it) {
+        if (IsToBeOverwritten(QFileInfo(it.key().name).fileName()))
+            paths.append(it.key().name);
+    }
+    return paths;
+}
+
+QList<Kvl::Services::SCloudFile> CreationBookkeeping::SelectedCloudPhotos() const
+{
+    QList<SCloudFile> photos;
+    const PhotoMap inCloud = d->photos.SelectedPhotosInFolderWithStatus(d->currentFolder, PhotoInfo::kInCloud);
+    for (auto it = inCloud.constBegin(); it != inCloud.constEnd(); ++it) {
+        if (!IsToBeOverwritten(it.key().name))
+            photos.append(it.key());
+    }
+    return photos;
 }
 
 bool CreationBookkeeping::IsReplacing() const

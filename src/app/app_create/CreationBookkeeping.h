@@ -80,6 +80,12 @@ public:
     // Marks start afresh when the folder changed since the last mark.
     void MarkToBeOverwritten(const QString& name);
     void UnmarkToBeOverwritten(const QString& name);
+    // The selected local photos of the current folder still to upload (not
+    // those that overwrite the folder's photos of their names), those that
+    // do, and the folder's selected photos in the cloud that none overwrites.
+    QStringList PhotosToUpload() const;
+    QStringList PhotosToReplace() const;
+    QList<SCloudFile> SelectedCloudPhotos() const;
     // Photos that overwrite the folder's ones are being written.
     bool IsReplacing() const;
     void SetReplacing(bool replacing);

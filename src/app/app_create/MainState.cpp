@@ -140,17 +140,6 @@ void MainState::OnPhotoUploaded(const Kvl::Services::SCloudFile& folder, const Q
         m_page->SetPhotoUploadStatus(folder, localFilePath, uploaded, ePhotoInCloud, false);
 }
 
-QStringList MainState::PhotosToReplace() const
-{
-    QStringList paths;
-    const PhotoMap local = m_jobs.Photos().SelectedPhotosInFolderWithStatus(m_jobs.CurrentFolder(), PhotoInfo::kLocal);
-    for (auto it = local.constBegin(); it != local.constEnd(); ++it) {
-        if (IsToBeOverwritten(LowerFileName(it.key().name)))
-            paths.append(it.key().name);
-    }
-    return paths;
-}
-
 bool MainState::IsReplacingPhotos() const
 {
     return m_jobs.IsReplacing();
@@ -884,7 +873,8 @@ bool MainState::CreateModel(const MeshCreationTask::CreationParameters& order)
         return Fail(QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE),
                     tr("The photos are still being read."));
     const int count =
-        m_cloud ? PhotosToUpload().size() + PhotosToReplace().size() + SelectedCloudPhotos().size() : PhotoCount();
+        m_cloud ? m_jobs.PhotosToUpload().size() + m_jobs.PhotosToReplace().size() + m_jobs.SelectedCloudPhotos().size()
+                : PhotoCount();
     if (count < kMinimumPhotoCount)
         return Fail(QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE),
                     tr("Please select at least %1 photos.").arg(kMinimumPhotoCount));
@@ -1018,7 +1008,7 @@ bool MainState::SubmitToCloud(const MeshCreationTask::CreationParameters& order)
         return Fail(title, tr("The photos that replace the folder's ones are still being written."));
     // The model is ordered once the photos that replace the folder's ones
     // are written: it is made of the folder's files.
-    const QStringList replacing = PhotosToReplace();
+    const QStringList replacing = m_jobs.PhotosToReplace();
     if (!replacing.isEmpty()) {
         SetStep(EWorkflowStep::eSubmitted);
         const auto submit = [this, title, order](bool written, const QString& reason) {
@@ -1036,8 +1026,8 @@ bool MainState::SubmitToCloud(const MeshCreationTask::CreationParameters& order)
     // Only the selected photos leave the machine: an unticked photo is one
     // the user chose not to send; those already in the folder are not sent
     // again.
-    const QStringList paths = PhotosToUpload();
-    QList<Kvl::Services::SCloudFile> photos = SelectedCloudPhotos();
+    const QStringList paths = m_jobs.PhotosToUpload();
+    QList<Kvl::Services::SCloudFile> photos = m_jobs.SelectedCloudPhotos();
     QStringList inCloud;
     for (const Kvl::Services::SCloudFile& photo : qAsConst(photos))
         inCloud.append(photo.name);
@@ -1164,29 +1154,6 @@ CloudFolderPhotoInfo& MainState::PhotoBookkeeping()
 CloudUploadFollower& MainState::Uploads()
 {
     return m_jobs.Uploads();
-}
-
-QStringList MainState::PhotosToUpload() const
-{
-    QStringList paths;
-    const PhotoMap local = m_jobs.Photos().SelectedPhotosInFolderWithStatus(m_jobs.CurrentFolder(), PhotoInfo::kLocal);
-    for (auto it = local.constBegin(); it != local.constEnd(); ++it) {
-        // Those are written into the folder's photos they replace.
-        if (!IsToBeOverwritten(LowerFileName(it.key().name)))
-            paths.append(it.key().name);
-    }
-    return paths;
-}
-
-QList<Kvl::Services::SCloudFile> MainState::SelectedCloudPhotos() const
-{
-    QList<Kvl::Services::SCloudFile> photos;
-    for (const Kvl::Services::SCloudFile& photo :
-         m_jobs.Photos().SelectedPhotosInFolderWithStatus(m_jobs.CurrentFolder(), PhotoInfo::kInCloud).keys()) {
-        if (!IsToBeOverwritten(photo.name))
-            photos.append(photo);
-    }
-    return photos;
 }
 
 QString MainState::NoteLocalPhoto(const QString& path)
@@ -1382,8 +1349,8 @@ void MainState::OnUploadPhotos()
 bool MainState::UploadPhotos()
 {
     CreateViewController* controller = GetController();
-    const QStringList paths = PhotosToUpload();
-    const QStringList replacing = PhotosToReplace();
+    const QStringList paths = m_jobs.PhotosToUpload();
+    const QStringList replacing = m_jobs.PhotosToReplace();
     if (controller == nullptr || (paths.isEmpty() && replacing.isEmpty()) || IsCompleted() || m_jobs.IsReplacing())
         return false;
     if (!replacing.isEmpty())

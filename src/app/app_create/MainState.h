@@ -297,12 +297,9 @@ private:
                   const Kvl::Services::MeshCreationTask::CreationParameters& order, QString& error);
     // The file formats the folder's photos are listed in.
     QStringList ListedFormats() const;
-    // The selected photos of the folder still to upload, and those it holds.
-    QStringList PhotosToUpload() const;
-    // The selected local photos that replace the folder's photos of their names.
-    QStringList PhotosToReplace() const;
+    // Writes the photos that replace the folder's photos of their names; `then`
+    // hears whether all were written, and why not.
     void StartReplacements(const QStringList& paths, std::function<void(bool, const QString&)> then);
-    QList<Kvl::Services::SCloudFile> SelectedCloudPhotos() const;
     void OnFolderPhotosListed(const CloudFolderListing& listing);
     // A submission whose upload failed opens the project again, with the
     // photos the cloud did store kept as sent.

@@ -6,6 +6,7 @@
 // over ends it, once.
 #include "CreateTestSupport.h"
 
+#include <app_create/CloudFolderPhotoInfo.h>
 #include <app_create/CloudFolderStore.h>
 #include <app_create/CloudUploadFollower.h>
 #include <app_create/CreationBookkeeping.h>
@@ -182,6 +183,34 @@ TEST(CreationBookkeepingTest, OverwriteMarksBelongToTheirFolder)
     EXPECT_FALSE(jobs.IsReplacing());
     jobs.SetReplacing(true);
     EXPECT_TRUE(jobs.IsReplacing());
+}
+
+// What a hand-over sends: the chosen local photos, apart from those that
+// overwrite the folder's photos of their names, which are written into them;
+// and the chosen photos already in the folder but those overwritten.
+TEST(CreationBookkeepingTest, TheChosenPhotosSplitIntoUploadsReplacementsAndPhotosInTheCloud)
+{
+    CreationBookkeeping jobs;
+    const SCloudFile bench("Bench", "bench");
+    jobs.SetCurrentFolder(bench, false);
+    CloudFolderPhotoInfo& photos = jobs.Photos();
+    photos.AddBatchPhotoInfo(bench, {{"/p/a.jpg", ""}, {"/p/B.jpg", ""}, {"/p/c.jpg", ""}}, PhotoInfo::kLocal);
+    photos.AddBatchPhotoInfo(bench, {{"b.jpg", "2"}, {"d.jpg", "4"}, {"e.jpg", "5"}}, PhotoInfo::kInCloud);
+    (void)photos.SetPhotoSelection(bench, {"/p/c.jpg", ""}, false);
+    (void)photos.SetPhotoSelection(bench, {"e.jpg", "5"}, false);
+    jobs.MarkToBeOverwritten("b.jpg");
+
+    EXPECT_EQ(jobs.PhotosToUpload(), QStringList{"/p/a.jpg"}) << "an unticked photo stays home";
+    EXPECT_EQ(jobs.PhotosToReplace(), QStringList{"/p/B.jpg"});
+    EXPECT_EQ(jobs.SelectedCloudPhotos(), QList<SCloudFile>{SCloudFile("d.jpg", "4")});
+
+    // Another folder's marks overwrite nothing here.
+    jobs.SetCurrentFolder(SCloudFile("Kettle", "k"), false);
+    jobs.MarkToBeOverwritten("x.jpg");
+    jobs.SetCurrentFolder(bench, false);
+    EXPECT_EQ(jobs.PhotosToUpload().size(), 2);
+    EXPECT_TRUE(jobs.PhotosToReplace().isEmpty());
+    EXPECT_EQ(jobs.SelectedCloudPhotos().size(), 2);
 }
 
 TEST(CreationBookkeepingTest, OnlyTheLocalRunHandedOverEndsItOnceAndTheRecordKeepsTheHandOvers)
