@@ -33,10 +33,11 @@ class CloudFolderPhotoInfo;
 // uploaded, the end (or failure, with its reason) of each upload, and the
 // page's busy state while an upload of the shown folder runs. A failed
 // upload leaves the photos it did not store as they were: local, to upload.
-// It hears what the dashboard and the task manager hear: the upload task's
-// own progress signals and photo reports, and its end from the task manager,
-// where the task reads as cancelled or failed. Everything runs on the GUI
-// thread, where the tasks announce their changes in the order they made them.
+// It hears the upload task itself: the task's own progress signals and photo
+// reports, and its end from the task manager that ran it, where the task reads
+// as cancelled or failed. A cancelled upload ends once its task has stopped.
+// Everything runs on the GUI thread, where the tasks announce their changes in
+// the order they made them.
 class KVL_APP_CREATE_EXPORT CloudUploadFollower : public QObject {
     Q_OBJECT
 
