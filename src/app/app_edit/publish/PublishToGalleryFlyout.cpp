@@ -56,6 +56,8 @@ PublishToGalleryFlyout::PublishToGalleryFlyout(Mavix::Graphics::QvmScene* scene,
     shadow->setOffset(0);
     m_ui->pushButton_screencapture->setGraphicsEffect(shadow);
     FillCategories();
+    // Whoever gives the panel the keyboard gives it to the title, its first field.
+    setFocusProxy(m_ui->lineEdit_projecttitle);
 }
 
 // The publication's worker holds only copies and shared state: it may outlive the panel.
