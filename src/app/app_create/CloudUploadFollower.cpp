@@ -6,8 +6,7 @@
 #include <app_service/service/ITaskManager.h>
 
 #include <QFileInfo>
-#include <QPointer>
-#include <QtConcurrent>
+#include <QMetaObject>
 
 namespace Kvl::AppCreate {
 
@@ -27,11 +26,9 @@ CloudUploadFollower::CloudUploadFollower(CloudFolderPhotoInfo& photos, QObject* 
 CloudUploadFollower::~CloudUploadFollower()
 {
     QWriteLocker locker(&m_lock);
-    for (auto it = m_watchers.begin(); it != m_watchers.end(); ++it) {
-        it.key()->disconnect(this);
-        delete it.key();
-    }
-    m_watchers.clear();
+    for (const Followed& followed : qAsConst(m_followed))
+        followed.upload->disconnect(this);
+    m_followed.clear();
 }
 
 void CloudUploadFollower::SetCurrentFolder(const SCloudFile& folder)
@@ -75,38 +72,43 @@ void CloudUploadFollower::Follow(const QSharedPointer<UploadTask>& upload, const
 {
     if (!upload)
         return;
-    auto* watcher = new QFutureWatcher<QVariant>();
+    if (manager == nullptr) {
+        (void)start();
+        return;
+    }
     {
         QWriteLocker locker(&m_lock);
-        m_watchers.insert(watcher, {folder, upload, upload->GetSourceUrls()});
-        m_mappedUploads.insert(upload.data(), folder);
+        m_followed.insert(upload.data(), {folder, upload, upload->GetSourceUrls()});
     }
+    // The photo reports come from the upload's workers; its progress is
+    // announced on this thread.
     connect(upload.data(), &UploadTask::MapFile, this, &CloudUploadFollower::OnFileUploaded, Qt::QueuedConnection);
-    connect(watcher, &QFutureWatcher<QVariant>::finished, this, &CloudUploadFollower::OnProgressUpdateCompleted);
-    connect(watcher, &QFutureWatcher<QVariant>::canceled, this, &CloudUploadFollower::OnProgressCanceled);
-    // The watcher reports on this thread in the future's order: queued again,
-    // its last reports would come after its end.
-    connect(watcher, &QFutureWatcher<QVariant>::progressValueChanged, this,
-            &CloudUploadFollower::OnProgressValueChanged);
-    connect(watcher, &QFutureWatcher<QVariant>::progressTextChanged, this, &CloudUploadFollower::OnProgressTextChanged);
-    if (manager != nullptr)
-        connect(manager, &Kvl::Services::ITaskManager::TaskFinished, this, &CloudUploadFollower::OnTaskFinished,
-                Qt::UniqueConnection);
-    watcher->setFuture(start());
+    connect(upload.data(), &ITask::ProgressValueChanged, this, &CloudUploadFollower::OnProgressValueChanged);
+    connect(upload.data(), &ITask::ProgressTextChanged, this, &CloudUploadFollower::OnProgressTextChanged);
+    connect(manager, &Kvl::Services::ITaskManager::TaskFinished, this, &CloudUploadFollower::OnTaskFinished,
+            Qt::UniqueConnection);
+    const QFuture<QVariant> started = start();
     if (folder == m_currentFolder)
         emit UploadBusyChanged(true);
+    // A group the manager did not take never ends there: it ends here, later,
+    // as its future would have.
+    if (started.isFinished() && started.isCanceled() && started.resultCount() == 0) {
+        const QObject* key = upload.data();
+        QMetaObject::invokeMethod(
+            this, [this, key]() { Finish(key, true); }, Qt::QueuedConnection);
+    }
 }
 
 int CloudUploadFollower::UploadCount() const
 {
     QReadLocker locker(&m_lock);
-    return m_watchers.size();
+    return m_followed.size();
 }
 
 bool CloudUploadFollower::IsBusy(const SCloudFile& folder) const
 {
     QReadLocker locker(&m_lock);
-    for (const Followed& followed : m_watchers) {
+    for (const Followed& followed : m_followed) {
         if (followed.folder == folder)
             return true;
     }
@@ -115,17 +117,12 @@ bool CloudUploadFollower::IsBusy(const SCloudFile& folder) const
 
 bool CloudUploadFollower::IsFollowedSender() const
 {
-    QObject* watcher = sender();
-    // Reports queued before an upload's end arrive after it (its watcher may
-    // be gone by then): they are stale.
+    const QObject* upload = sender();
+    // Reports made before an upload's end but handled after it are stale.
     QReadLocker locker(&m_lock);
-    if (watcher == nullptr)
-        return !m_watchers.isEmpty();
-    for (auto it = m_watchers.constBegin(); it != m_watchers.constEnd(); ++it) {
-        if (static_cast<QObject*>(it.key()) == watcher)
-            return true;
-    }
-    return false;
+    if (upload == nullptr)
+        return !m_followed.isEmpty();
+    return m_followed.contains(upload);
 }
 
 void CloudUploadFollower::OnProgressTextChanged(const QString& text)
@@ -146,80 +143,50 @@ void CloudUploadFollower::OnProgressValueChanged(int value)
     emit UploadProgress(qBound(0, value, 100));
 }
 
-void CloudUploadFollower::OnProgressUpdateCompleted()
-{
-    if (auto* watcher = dynamic_cast<QFutureWatcher<QVariant>*>(sender()))
-        Finish(watcher, watcher->isCanceled());
-}
-
-void CloudUploadFollower::OnProgressCanceled()
-{
-    if (auto* watcher = dynamic_cast<QFutureWatcher<QVariant>*>(sender()))
-        Finish(watcher, true);
-}
-
-void CloudUploadFollower::Finish(QFutureWatcher<QVariant>* watcher, bool canceled)
-{
-    {
-        QReadLocker locker(&m_lock);
-        if (!m_watchers.contains(watcher))
-            return; // a cancel is followed by the finish of the same future
-    }
-    const Followed followed = RemoveUploadWatcher(watcher);
-    const PhotoMap left = m_photos.PhotosInFolder(followed.folder, PhotoInfo::kLocal);
-    int photosLeft = 0;
-    for (const QString& source : followed.sources) {
-        if (left.contains(SCloudFile(QFileInfo(source).absoluteFilePath(), QString())))
-            ++photosLeft;
-    }
-    const bool failed = canceled || (followed.upload && followed.upload->Failed());
-    if (!failed) {
-        emit UploadFinished(followed.folder, true, QString());
-        return;
-    }
-    QString reason;
-    if (followed.upload && followed.upload->Failed())
-        reason = FailureReason(*followed.upload, photosLeft);
-    else
-        reason = tr("The upload was cancelled; photos left to upload: %1.").arg(photosLeft);
-    emit UploadFinished(followed.folder, false, reason);
-}
-
-CloudUploadFollower::Followed CloudUploadFollower::RemoveUploadWatcher(QFutureWatcher<QVariant>* watcher)
+void CloudUploadFollower::Finish(const QObject* upload, bool canceled)
 {
     Followed followed;
     bool released = false;
     {
         QWriteLocker locker(&m_lock);
-        watcher->disconnect(this);
-        followed = m_watchers.take(watcher);
-        watcher->deleteLater();
+        if (!m_followed.contains(upload))
+            return; // ended already
+        followed = m_followed.take(upload);
         bool stillBusy = false;
-        for (const Followed& other : qAsConst(m_watchers))
+        for (const Followed& other : qAsConst(m_followed))
             stillBusy = stillBusy || other.folder == followed.folder;
         released = followed.folder == m_currentFolder && !stillBusy;
     }
+    followed.upload->disconnect(this);
     // Signals only outside the lock.
     if (released)
         emit UploadBusyChanged(false);
-    return followed;
-}
-
-SCloudFile CloudUploadFollower::FolderOfUpload(QObject* upload) const
-{
-    QReadLocker locker(&m_lock);
-    return m_mappedUploads.value(upload);
+    const PhotoMap left = m_photos.PhotosInFolder(followed.folder, PhotoInfo::kLocal);
+    int photosLeft = 0;
+    for (const QString& source : qAsConst(followed.sources)) {
+        if (left.contains(SCloudFile(QFileInfo(source).absoluteFilePath(), QString())))
+            ++photosLeft;
+    }
+    const bool failed = followed.upload->Failed();
+    if (!canceled && !failed) {
+        emit UploadFinished(followed.folder, true, QString());
+        return;
+    }
+    const QString reason = failed ? FailureReason(*followed.upload, photosLeft)
+                                  : tr("The upload was cancelled; photos left to upload: %1.").arg(photosLeft);
+    emit UploadFinished(followed.folder, false, reason);
 }
 
 void CloudUploadFollower::OnFileUploaded(const QString& localFilePath, const QString& cloudFileName,
                                          const QString& cloudFileId, const QString& cloudFolderId)
 {
-    QObject* upload = sender();
-    SCloudFile folder = FolderOfUpload(upload);
+    const QObject* upload = sender();
+    SCloudFile folder;
     {
         QReadLocker locker(&m_lock);
-        if (upload != nullptr && !m_mappedUploads.contains(upload))
+        if (upload != nullptr && !m_followed.contains(upload))
             return; // its end was announced: later reports are not taken
+        folder = m_followed.value(upload).folder;
     }
     // The folder listed under that id; a first upload into a new folder knows
     // it only from the upload itself, and the id is learnt from its report.
@@ -246,17 +213,18 @@ void CloudUploadFollower::OnTaskFinished(QSharedPointer<ITask> task)
     bool ours = false;
     bool anyLeft = false;
     {
-        QWriteLocker locker(&m_lock);
-        ours = m_mappedUploads.remove(task.data()) > 0;
-        anyLeft = !m_mappedUploads.isEmpty();
+        QReadLocker locker(&m_lock);
+        ours = m_followed.contains(task.data());
+        anyLeft = m_followed.size() > 1;
     }
-    // Another task's end leaves the reports of the uploads followed alone.
+    // Another task's end leaves the uploads followed alone.
     if (!ours)
         return;
-    disconnect(task.data(), nullptr, this, nullptr);
     if (!anyLeft && sender() != nullptr)
         disconnect(sender(), nullptr, this, nullptr);
+    // It may have made a folder: the drive's list is listed anew first.
     emit CloudFolderListOutdated();
+    Finish(task.data(), task->GetFuture().isCanceled());
 }
 
 QString CloudUploadFollower::FailureReason(const ITask& task, int photosLeft)

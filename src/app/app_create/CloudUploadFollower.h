@@ -7,7 +7,6 @@
 #include <app_service/service/UploadTask.h>
 
 #include <QFuture>
-#include <QFutureWatcher>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -34,8 +33,11 @@ class CloudFolderPhotoInfo;
 // uploaded, the end (or failure, with its reason) of each upload, and the
 // page's busy state while an upload of the shown folder runs. A failed
 // upload leaves the photos it did not store as they were: local, to upload.
-// Everything runs on the GUI thread; the uploads report through queued
-// signals.
+// It hears the upload task itself: the task's own progress signals and photo
+// reports, and its end from the task manager that ran it, where the task reads
+// as cancelled or failed. A cancelled upload ends once its task has stopped.
+// Everything runs on the GUI thread, where the tasks announce their changes in
+// the order they made them.
 class KVL_APP_CREATE_EXPORT CloudUploadFollower : public QObject {
     Q_OBJECT
 
@@ -54,10 +56,12 @@ public:
     // The name of the first listed folder of that id; empty when none is.
     QString FolderNameById(const QString& id) const;
 
-    // Follows the upload into the folder: `start` runs it (or its group) and
-    // returns its future; it is called once the upload's reports are
-    // connected, so that none is lost. The manager's end of the upload ends
-    // its photo reports.
+    // Follows the upload into the folder: `start` runs it (or its group)
+    // through `manager` and returns the manager's future; it is called once
+    // the upload's reports are connected, so that none is lost. The manager's
+    // end of the upload ends the follow; a future the manager refused (ended,
+    // cancelled, without a result) ends it as cancelled. Without a manager
+    // the upload is only started.
     void Follow(const QSharedPointer<Kvl::Services::UploadTask>& upload, const SCloudFile& folder,
                 Kvl::Services::ITaskManager* manager, const std::function<QFuture<QVariant>()>& start);
     // Uploads still followed.
@@ -83,8 +87,6 @@ signals:
 public slots:
     void OnProgressTextChanged(const QString& text);
     void OnProgressValueChanged(int value);
-    void OnProgressUpdateCompleted();
-    void OnProgressCanceled();
     void OnFileUploaded(const QString& localFilePath, const QString& cloudFileName, const QString& cloudFileId,
                         const QString& cloudFolderId);
     void OnTaskFinished(QSharedPointer<Kvl::Services::ITask> task);
@@ -96,18 +98,16 @@ private:
         QStringList sources;
     };
 
-    // Ends the watch; returns what it followed.
-    Followed RemoveUploadWatcher(QFutureWatcher<QVariant>* watcher);
-    void Finish(QFutureWatcher<QVariant>* watcher, bool canceled);
-    SCloudFile FolderOfUpload(QObject* upload) const;
+    // Ends the follow of the upload: it stops hearing it, the page is freed
+    // when no other upload of its folder runs, and the upload's end is said.
+    void Finish(const QObject* upload, bool canceled);
     // The signal being handled comes from an upload still followed.
     bool IsFollowedSender() const;
 
     CloudFolderPhotoInfo& m_photos;
     mutable QReadWriteLock m_lock;
-    QHash<QFutureWatcher<QVariant>*, Followed> m_watchers;
-    // Uploads whose photo reports are still handled, with their folder.
-    QHash<QObject*, SCloudFile> m_mappedUploads;
+    // The uploads followed, by task.
+    QHash<const QObject*, Followed> m_followed;
     QList<SCloudFile> m_cloudFolders;
     SCloudFile m_currentFolder;
 };

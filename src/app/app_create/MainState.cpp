@@ -5,6 +5,7 @@
 #include "CreateMessages.h"
 #include "CreateView.h"
 #include "CreateViewController.h"
+#include "CreationBookkeeping.h"
 #include "CreationJobBuilder.h"
 #include "LocalCreation.h"
 #include "PhotoItemPainter.h"
@@ -36,7 +37,6 @@
 #include <QTemporaryFile>
 #include <QUrl>
 #include <QUuid>
-#include <QtConcurrent>
 
 namespace Kvl::AppCreate {
 
@@ -103,11 +103,13 @@ MainState::MainState(CreateViewController* controller)
     qRegisterMetaType<QList<Kvl::AppCreate::RefusedPhoto>>();
     connect(&m_reader, &PhotoHeaderReader::HeadersRead, this, &MainState::OnHeadersRead);
     connect(&m_reader, &PhotoHeaderReader::Finished, this, &MainState::OnHeadersFinished);
-    connect(&m_uploads, &CloudUploadFollower::UploadFinished, this, &MainState::OnUploadFinished);
-    connect(&m_uploads, &CloudUploadFollower::SetUploadProgressDetails, this, &MainState::OnUploadProgressDetails);
-    connect(&m_uploads, &CloudUploadFollower::PhotoUploaded, this, &MainState::OnPhotoUploaded);
-    connect(&m_uploads, &CloudUploadFollower::UploadBusyChanged, this, &MainState::OnUploadBusyChanged);
-    connect(&m_uploads, &CloudUploadFollower::CloudFolderListOutdated, this, &MainState::RefreshCloudFolderList);
+    CloudUploadFollower* uploads = &m_jobs.Uploads();
+    connect(uploads, &CloudUploadFollower::UploadFinished, this, &MainState::OnUploadFinished);
+    connect(uploads, &CloudUploadFollower::SetUploadProgressDetails, this, &MainState::OnUploadProgressDetails);
+    connect(uploads, &CloudUploadFollower::PhotoUploaded, this, &MainState::OnPhotoUploaded);
+    connect(uploads, &CloudUploadFollower::UploadBusyChanged, this, &MainState::OnUploadBusyChanged);
+    connect(uploads, &CloudUploadFollower::CloudFolderListOutdated, this, &MainState::RefreshCloudFolderList);
+    connect(&m_jobs, &CreationBookkeeping::FolderListed, this, &MainState::OnFolderPhotosListed);
     // The application's task manager runs the local model. The one end of
     // the mesh jobs, there before any page, hears of a made model first and
     // opens it before the page closes.
@@ -138,20 +140,9 @@ void MainState::OnPhotoUploaded(const Kvl::Services::SCloudFile& folder, const Q
         m_page->SetPhotoUploadStatus(folder, localFilePath, uploaded, ePhotoInCloud, false);
 }
 
-QStringList MainState::PhotosToReplace() const
-{
-    QStringList paths;
-    const PhotoMap local = m_photoInfo.SelectedPhotosInFolderWithStatus(m_currentFolder, PhotoInfo::kLocal);
-    for (auto it = local.constBegin(); it != local.constEnd(); ++it) {
-        if (IsToBeOverwritten(LowerFileName(it.key().name)))
-            paths.append(it.key().name);
-    }
-    return paths;
-}
-
 bool MainState::IsReplacingPhotos() const
 {
-    return m_replacing;
+    return m_jobs.IsReplacing();
 }
 
 // The storage keeps one file of a name in a folder: a photo that replaces
@@ -166,7 +157,7 @@ void MainState::StartReplacements(const QStringList& paths, std::function<void(b
         bool written = false;
     };
     QList<Replacement> replacements;
-    const PhotoMap inCloud = m_photoInfo.PhotosInFolder(m_currentFolder, PhotoInfo::kInCloud);
+    const PhotoMap inCloud = m_jobs.Photos().PhotosInFolder(m_jobs.CurrentFolder(), PhotoInfo::kInCloud);
     for (const QString& path : paths) {
         Replacement replacement{path, {}, false};
         for (auto it = inCloud.constBegin(); it != inCloud.constEnd(); ++it) {
@@ -176,8 +167,8 @@ void MainState::StartReplacements(const QStringList& paths, std::function<void(b
         replacements.append(replacement);
     }
     ShowUploadStarting(paths);
-    m_replacing = true;
-    const Kvl::Services::SCloudFile folder = m_currentFolder;
+    m_jobs.SetReplacing(true);
+    const Kvl::Services::SCloudFile folder = m_jobs.CurrentFolder();
     const QPointer<MainState> self(this);
     const auto write = [replacements, folder]() mutable {
         Kvl::Services::CloudPlatformSession& session = Kvl::Services::CloudService::GetInstance().CloudSession();
@@ -194,11 +185,11 @@ void MainState::StartReplacements(const QStringList& paths, std::function<void(b
                 continue;
             }
             // The folder's photo is the local one's now, chosen as it was.
-            (void)self->m_photoInfo.RemovePhoto(folder, {replacement.path, QString()});
-            (void)self->m_photoInfo.SetPhotoSelection(folder, replacement.cloud, true);
-            self->m_overwritten.remove(LowerFileName(replacement.path));
+            (void)self->m_jobs.Photos().RemovePhoto(folder, {replacement.path, QString()});
+            (void)self->m_jobs.Photos().SetPhotoSelection(folder, replacement.cloud, true);
+            self->m_jobs.UnmarkToBeOverwritten(LowerFileName(replacement.path));
         }
-        self->m_replacing = false;
+        self->m_jobs.SetReplacing(false);
         // The marked items go before the local ones take their ids.
         emit self->PhotosChanged();
         for (const Replacement& replacement : done) {
@@ -223,22 +214,7 @@ void MainState::StartReplacements(const QStringList& paths, std::function<void(b
 
 void MainState::RefreshCloudFolderList()
 {
-    const std::shared_ptr<ICloudFolderStore> store = GetCloudFolderStore();
-    if (!store)
-        return;
-    m_cloudFolderListJob.waitForFinished();
-    // The list is taken on the GUI thread; a state gone by then takes nothing.
-    QPointer<MainState> self(this);
-    m_cloudFolderListJob = QtConcurrent::run([self, store]() {
-        const CloudFolderListing listing = Kvl::AppCreate::ListCloudFolders(*store);
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, folders = listing.entries]() {
-                if (self)
-                    self->m_uploads.SetCloudFolders(folders);
-            },
-            Qt::QueuedConnection);
-    });
+    m_jobs.ListCloudFolders(GetCloudFolderStore());
 }
 
 void MainState::OnUploadBusyChanged(bool busy)
@@ -252,55 +228,47 @@ void MainState::ShowUploadStarting(const QStringList& paths)
     if (!m_page)
         return;
     for (const QString& path : paths)
-        m_page->SetPhotoUploadStatus(m_currentFolder, path, Kvl::Services::SCloudFile(), ePhotoUploading, true);
+        m_page->SetPhotoUploadStatus(m_jobs.CurrentFolder(), path, Kvl::Services::SCloudFile(), ePhotoUploading, true);
 }
 
 void MainState::SetStitchResults(const StitchGroupMap& groups, const QList<Kvl::Services::SCloudFile>& unstitched)
 {
-    m_stitchGroups = groups;
-    m_unstitched = unstitched;
+    m_jobs.SetStitchResults(groups, unstitched);
 }
 
 const MainState::StitchGroupMap& MainState::StitchGroups() const
 {
-    return m_stitchGroups;
+    return m_jobs.StitchGroups();
 }
 
 const QList<Kvl::Services::SCloudFile>& MainState::UnstitchedPhotos() const
 {
-    return m_unstitched;
+    return m_jobs.UnstitchedPhotos();
 }
 
 void MainState::ClearStitchResults()
 {
-    m_stitchGroups.clear();
-    m_unstitched.clear();
+    m_jobs.ClearStitchResults();
 }
 
 void MainState::WaitForCloudFolderList()
 {
-    m_cloudFolderListJob.waitForFinished();
-    QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
+    m_jobs.WaitForCloudFolderList();
 }
 
 void MainState::OnUploadFinished(const Kvl::Services::SCloudFile& folder, bool succeeded, const QString& reason)
 {
-    if (folder.name.toLower() != m_currentFolder.name.toLower())
+    if (folder.name.toLower() != m_jobs.CurrentFolder().name.toLower())
         return;
     // Photos the upload did not store are idle again, still to upload.
     if (m_page) {
-        const PhotoMap unsent = m_photoInfo.PhotosInFolder(m_currentFolder, PhotoInfo::kLocal);
+        const PhotoMap unsent = m_jobs.Photos().PhotosInFolder(m_jobs.CurrentFolder(), PhotoInfo::kLocal);
         for (auto it = unsent.constBegin(); it != unsent.constEnd(); ++it)
-            m_page->SetPhotoUploadStatus(m_currentFolder, it.key().name, Kvl::Services::SCloudFile(), ePhotoLocal,
-                                         false);
+            m_page->SetPhotoUploadStatus(m_jobs.CurrentFolder(), it.key().name, Kvl::Services::SCloudFile(),
+                                         ePhotoLocal, false);
     }
     // A new folder gets its id from its first upload.
-    if (m_currentFolder.id.isEmpty()) {
-        for (const Kvl::Services::SCloudFile& listed : m_uploads.CloudFolders()) {
-            if (listed.name == m_currentFolder.name && !listed.id.isEmpty())
-                m_currentFolder.id = listed.id;
-        }
-    }
+    (void)m_jobs.TakeFolderIdFromUploads();
     if (m_step != EWorkflowStep::eSubmitted)
         return;
     // The cloud makes the model from here on.
@@ -309,7 +277,7 @@ void MainState::OnUploadFinished(const Kvl::Services::SCloudFile& folder, bool s
         return;
     }
     m_lastError = reason;
-    m_submittedGroup.reset();
+    m_jobs.SetSubmittedGroup({});
     ClearCompleted();
     SetStep(EWorkflowStep::eReady);
     emit PhotosChanged();
@@ -324,8 +292,6 @@ void MainState::OnSignIn()
 MainState::~MainState()
 {
     m_reader.Cancel();
-    m_folderListingJob.waitForFinished();
-    m_cloudFolderListJob.waitForFinished();
     // No listing of the flyout's folder list outlives the state.
     if (m_locationFlyout)
         m_locationFlyout->WaitForFolderLoading();
@@ -354,13 +320,11 @@ void MainState::PreparePhotoSource()
 void MainState::StartNewProject()
 {
     WaitForFolderPhotos();
-    m_newProject = true;
     m_projectName = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const Kvl::Services::SCloudFile folder(m_projectName, QString());
     CarryLocalPhotosTo(folder);
-    m_currentFolder = folder;
-    m_folderListing = CloudFolderListing();
-    m_uploads.SetCurrentFolder(m_currentFolder);
+    m_jobs.SetCurrentFolder(folder, true);
+    m_jobs.ForgetFolderListing();
     EnableCommands(!IsHandedOver());
     UpdateStep();
 }
@@ -376,9 +340,9 @@ void MainState::Reset()
     m_projectName.clear();
     m_lastError.clear();
     WaitForFolderPhotos();
-    m_photoInfo.Clear();
-    m_folderListing = CloudFolderListing();
-    m_currentFolder = Kvl::Services::SCloudFile();
+    m_jobs.Photos().Clear();
+    m_jobs.ForgetFolderListing();
+    m_jobs.SetCurrentFolder(Kvl::Services::SCloudFile(), m_jobs.IsNewFolder());
     emit PhotosChanged();
     UpdateStep();
 }
@@ -454,12 +418,12 @@ void MainState::SetProjectName(const QString& name)
 {
     m_projectName = name;
     // A folder not yet in the cloud is named after the project.
-    if (m_currentFolder.id.isEmpty() && !name.isEmpty()) {
+    const Kvl::Services::SCloudFile folder = m_jobs.CurrentFolder();
+    if (folder.id.isEmpty() && !name.isEmpty()) {
         const Kvl::Services::SCloudFile renamed(name, QString());
-        if (m_photoInfo.HasCloudFolder(m_currentFolder))
-            (void)m_photoInfo.UpdateCloudFolder(m_currentFolder, renamed);
-        m_currentFolder = renamed;
-        m_uploads.SetCurrentFolder(renamed);
+        if (m_jobs.Photos().HasCloudFolder(folder))
+            (void)m_jobs.Photos().UpdateCloudFolder(folder, renamed);
+        m_jobs.SetCurrentFolder(renamed, m_jobs.IsNewFolder());
     }
 }
 
@@ -542,13 +506,13 @@ int MainState::ListedPhotoCount() const
 PhotoMap MainState::CloudOnlyPhotos() const
 {
     PhotoMap photos;
-    if (m_currentFolder.id.isEmpty())
+    if (m_jobs.CurrentFolder().id.isEmpty())
         return photos;
     // An uploaded photo that is also listed from disk is the local one.
     QSet<QString> localNames;
     for (const ProjectPhoto& photo : m_photos)
         localNames.insert(LowerFileName(photo.header.path));
-    const PhotoMap inCloud = m_photoInfo.PhotosInFolder(m_currentFolder, PhotoInfo::kInCloud);
+    const PhotoMap inCloud = m_jobs.Photos().PhotosInFolder(m_jobs.CurrentFolder(), PhotoInfo::kInCloud);
     for (auto it = inCloud.constBegin(); it != inCloud.constEnd(); ++it) {
         if (!it.key().id.isEmpty() && !localNames.contains(it.key().name.toLower()))
             photos.insert(it.key(), it.value());
@@ -558,7 +522,7 @@ PhotoMap MainState::CloudOnlyPhotos() const
 
 bool MainState::IsToBeOverwritten(const QString& cloudName) const
 {
-    return m_overwrittenFolder == m_currentFolder.name.toLower() && m_overwritten.contains(cloudName.toLower());
+    return m_jobs.IsToBeOverwritten(cloudName);
 }
 
 bool MainState::IsPhotoListEmpty() const
@@ -575,8 +539,9 @@ void MainState::SetPhotoSelected(const QString& path, bool selected)
             photo.selected = selected;
             // Uploaded photos are kept under their cloud name.
             const QFileInfo file(path);
-            if (!m_photoInfo.SetPhotoSelection(m_currentFolder, {file.absoluteFilePath(), QString()}, selected))
-                (void)m_photoInfo.SetPhotoSelection(m_currentFolder, {file.fileName(), QString()}, selected);
+            if (!m_jobs.Photos().SetPhotoSelection(m_jobs.CurrentFolder(), {file.absoluteFilePath(), QString()},
+                                                   selected))
+                (void)m_jobs.Photos().SetPhotoSelection(m_jobs.CurrentFolder(), {file.fileName(), QString()}, selected);
             emit PhotosChanged();
             UpdateStep();
         }
@@ -587,7 +552,7 @@ void MainState::SetPhotoSelected(const QString& path, bool selected)
     const auto photo = inCloud.constFind(Kvl::Services::SCloudFile(path, QString()));
     if (photo == inCloud.constEnd() || photo->selected == selected)
         return;
-    (void)m_photoInfo.SetPhotoSelection(m_currentFolder, photo.key(), selected);
+    (void)m_jobs.Photos().SetPhotoSelection(m_jobs.CurrentFolder(), photo.key(), selected);
     emit PhotosChanged();
     UpdateStep();
 }
@@ -602,10 +567,10 @@ bool MainState::RemovePhoto(const QString& path)
         m_photos.removeAt(i);
         m_pendingNames.remove(LowerFileName(path));
         // The folder's photo it was to replace counts again.
-        m_overwritten.remove(LowerFileName(path));
+        m_jobs.UnmarkToBeOverwritten(LowerFileName(path));
         const QFileInfo file(path);
-        if (!m_photoInfo.RemovePhoto(m_currentFolder, {file.absoluteFilePath(), QString()}))
-            (void)m_photoInfo.RemovePhoto(m_currentFolder, {file.fileName(), QString()});
+        if (!m_jobs.Photos().RemovePhoto(m_jobs.CurrentFolder(), {file.absoluteFilePath(), QString()}))
+            (void)m_jobs.Photos().RemovePhoto(m_jobs.CurrentFolder(), {file.fileName(), QString()});
         emit PhotosChanged();
         UpdateStep();
         return true;
@@ -615,7 +580,7 @@ bool MainState::RemovePhoto(const QString& path)
 
 bool MainState::RemoveFolderPhoto(const Kvl::Services::SCloudFile& photo)
 {
-    if (IsCompleted() || photo.id.isEmpty() || !m_photoInfo.RemovePhoto(m_currentFolder, photo))
+    if (IsCompleted() || photo.id.isEmpty() || !m_jobs.Photos().RemovePhoto(m_jobs.CurrentFolder(), photo))
         return false;
     emit PhotosChanged();
     UpdateStep();
@@ -672,8 +637,8 @@ bool MainState::AddLocalPhotos(const QStringList& paths)
         }
         // A different photo of that name in the folder; the same one is
         // taken as sent.
-        const auto inFolder = m_folderListing.sizes.constFind(name);
-        if (inFolder != m_folderListing.sizes.constEnd() && *inFolder != QFileInfo(path).size()
+        const auto inFolder = m_jobs.FolderListing().sizes.constFind(name);
+        if (inFolder != m_jobs.FolderListing().sizes.constEnd() && *inFolder != QFileInfo(path).size()
             && !IsToBeOverwritten(name)) {
             clash = true;
             cloudClashes.insert(name);
@@ -738,12 +703,8 @@ bool MainState::AddLocalPhotos(const QStringList& paths)
         else
             (void)RemovePhoto(path);
     }
-    if (!overwriting.isEmpty() && m_overwrittenFolder != m_currentFolder.name.toLower()) {
-        m_overwritten.clear();
-        m_overwrittenFolder = m_currentFolder.name.toLower();
-    }
     for (const QString& path : qAsConst(overwriting)) {
-        m_overwritten.insert(LowerFileName(path));
+        m_jobs.MarkToBeOverwritten(LowerFileName(path));
         if (m_page)
             m_page->MarkPhotoToBeOverwritten(path, true);
     }
@@ -797,7 +758,7 @@ void MainState::OnHeadersRead(const QList<PhotoHeader>& headers)
             continue;
         }
         m_pendingNames.remove(LowerFileName(header.path));
-        m_overwritten.remove(LowerFileName(header.path));
+        m_jobs.UnmarkToBeOverwritten(LowerFileName(header.path));
         m_refused.append({header.path, clash});
         refused.append(m_refused.last());
     }
@@ -838,7 +799,7 @@ void MainState::EnableCommands(bool on)
                 Kvl::UiBase::CommandState(State(enabled ? State::On : State::Off), State(State::Unchanged)));
     };
     enable(AddPhotosCommand::className(), on);
-    enable(ValidatePhotosCommand::className(), on && m_currentFolder.id.isEmpty());
+    enable(ValidatePhotosCommand::className(), on && m_jobs.CurrentFolder().id.isEmpty());
     enable(PhotoLimitCommand::className(), on);
 }
 
@@ -912,7 +873,8 @@ bool MainState::CreateModel(const MeshCreationTask::CreationParameters& order)
         return Fail(QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE),
                     tr("The photos are still being read."));
     const int count =
-        m_cloud ? PhotosToUpload().size() + PhotosToReplace().size() + SelectedCloudPhotos().size() : PhotoCount();
+        m_cloud ? m_jobs.PhotosToUpload().size() + m_jobs.PhotosToReplace().size() + m_jobs.SelectedCloudPhotos().size()
+                : PhotoCount();
     if (count < kMinimumPhotoCount)
         return Fail(QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE),
                     tr("Please select at least %1 photos.").arg(kMinimumPhotoCount));
@@ -1042,11 +1004,11 @@ bool MainState::SubmitToCloud(const MeshCreationTask::CreationParameters& order)
     Kvl::Services::ITaskManager* manager = controller->CreationJobs().TaskManager(error);
     if (manager == nullptr)
         return Fail(title, error);
-    if (m_replacing)
+    if (m_jobs.IsReplacing())
         return Fail(title, tr("The photos that replace the folder's ones are still being written."));
     // The model is ordered once the photos that replace the folder's ones
     // are written: it is made of the folder's files.
-    const QStringList replacing = PhotosToReplace();
+    const QStringList replacing = m_jobs.PhotosToReplace();
     if (!replacing.isEmpty()) {
         SetStep(EWorkflowStep::eSubmitted);
         const auto submit = [this, title, order](bool written, const QString& reason) {
@@ -1064,8 +1026,8 @@ bool MainState::SubmitToCloud(const MeshCreationTask::CreationParameters& order)
     // Only the selected photos leave the machine: an unticked photo is one
     // the user chose not to send; those already in the folder are not sent
     // again.
-    const QStringList paths = PhotosToUpload();
-    QList<Kvl::Services::SCloudFile> photos = SelectedCloudPhotos();
+    const QStringList paths = m_jobs.PhotosToUpload();
+    QList<Kvl::Services::SCloudFile> photos = m_jobs.SelectedCloudPhotos();
     QStringList inCloud;
     for (const Kvl::Services::SCloudFile& photo : qAsConst(photos))
         inCloud.append(photo.name);
@@ -1078,11 +1040,12 @@ bool MainState::SubmitToCloud(const MeshCreationTask::CreationParameters& order)
     // The mesh task first: the job's record, shared by both tasks, is made
     // with the first and keeps the model's parameters for a restart. The
     // upload still runs first in the group.
-    const QSharedPointer<MeshCreationTask> mesh = BuildMeshTask(scene, m_projectName, m_currentFolder.id, order, error);
+    const QSharedPointer<MeshCreationTask> mesh =
+        BuildMeshTask(scene, m_projectName, m_jobs.CurrentFolder().id, order, error);
     if (!mesh)
         return Fail(title, error);
     const QSharedPointer<Kvl::Services::UploadTask> upload =
-        BuildUploadTask(scene, m_currentFolder.name, inCloud, error);
+        BuildUploadTask(scene, m_jobs.CurrentFolder().name, inCloud, error);
     if (!upload && !error.isEmpty())
         return Fail(title, error);
 
@@ -1095,12 +1058,12 @@ bool MainState::SubmitToCloud(const MeshCreationTask::CreationParameters& order)
     // The bookkeeping learns which photos arrived.
     if (upload) {
         ShowUploadStarting(paths);
-        m_uploads.Follow(upload, m_currentFolder, manager, start);
+        m_jobs.Uploads().Follow(upload, m_jobs.CurrentFolder(), manager, start);
     } else
         (void)start();
     if (future.isCanceled() && future.isFinished() && future.resultCount() == 0)
         return Fail(title, tr("The task manager did not start the job."));
-    m_submittedGroup = group;
+    m_jobs.SetSubmittedGroup(group);
     if (CreateView* view = controller->GetCreateView())
         view->SetSceneData(scene);
     // A job of photos all in the cloud already uploads nothing.
@@ -1138,16 +1101,15 @@ bool MainState::HandOverToLocal(const MeshCreationTask::CreationParameters& orde
     if (!task)
         return Fail(tr("The model could not be made"), error);
     // Only the end of this hand-over's own run counts.
-    m_localJob = task;
+    m_jobs.SetLocalJob(task);
     SetStep(EWorkflowStep::eLocalHandedOver);
     return true;
 }
 
 void MainState::OnTaskFinished(QSharedPointer<Kvl::Services::ITask> task)
 {
-    if (!task || task != m_localJob)
+    if (!m_jobs.EndLocalJob(task))
         return;
-    m_localJob.clear();
     const auto* result = dynamic_cast<const Kvl::Services::IMeshResult*>(task.data());
     OnLocalRunFinished(result != nullptr ? result->MeshPath() : QString());
 }
@@ -1171,7 +1133,7 @@ void MainState::OnLocalRunFinished(const QString& package)
 
 QSharedPointer<Kvl::Services::SequentialTaskGroup> MainState::SubmittedGroup() const
 {
-    return m_submittedGroup;
+    return m_jobs.SubmittedGroup();
 }
 
 QString MainState::LastError() const
@@ -1181,52 +1143,29 @@ QString MainState::LastError() const
 
 Kvl::Services::SCloudFile MainState::CurrentFolder() const
 {
-    return m_currentFolder;
+    return m_jobs.CurrentFolder();
 }
 
 CloudFolderPhotoInfo& MainState::PhotoBookkeeping()
 {
-    return m_photoInfo;
+    return m_jobs.Photos();
 }
 
 CloudUploadFollower& MainState::Uploads()
 {
-    return m_uploads;
-}
-
-QStringList MainState::PhotosToUpload() const
-{
-    QStringList paths;
-    const PhotoMap local = m_photoInfo.SelectedPhotosInFolderWithStatus(m_currentFolder, PhotoInfo::kLocal);
-    for (auto it = local.constBegin(); it != local.constEnd(); ++it) {
-        // Those are written into the folder's photos they replace.
-        if (!IsToBeOverwritten(LowerFileName(it.key().name)))
-            paths.append(it.key().name);
-    }
-    return paths;
-}
-
-QList<Kvl::Services::SCloudFile> MainState::SelectedCloudPhotos() const
-{
-    QList<Kvl::Services::SCloudFile> photos;
-    for (const Kvl::Services::SCloudFile& photo :
-         m_photoInfo.SelectedPhotosInFolderWithStatus(m_currentFolder, PhotoInfo::kInCloud).keys()) {
-        if (!IsToBeOverwritten(photo.name))
-            photos.append(photo);
-    }
-    return photos;
+    return m_jobs.Uploads();
 }
 
 QString MainState::NoteLocalPhoto(const QString& path)
 {
     // It is sent in place of the folder's photo of its name.
     if (IsToBeOverwritten(LowerFileName(path))) {
-        m_photoInfo.AddPhotoInfo(m_currentFolder, {QFileInfo(path).absoluteFilePath(), QString()}, PhotoInfo::kLocal,
-                                 true);
+        m_jobs.Photos().AddPhotoInfo(m_jobs.CurrentFolder(), {QFileInfo(path).absoluteFilePath(), QString()},
+                                     PhotoInfo::kLocal, true);
         return QString();
     }
     QStringList clashes;
-    (void)MergeFolderPhotos(m_photoInfo, m_currentFolder, m_folderListing, {path}, clashes);
+    (void)MergeFolderPhotos(m_jobs.Photos(), m_jobs.CurrentFolder(), m_jobs.FolderListing(), {path}, clashes);
     if (!clashes.isEmpty())
         return tr("a different photo of that name is already in the cloud folder");
     return QString();
@@ -1236,15 +1175,17 @@ QString MainState::NoteLocalPhoto(const QString& path)
 // photos stay with that folder.
 void MainState::CarryLocalPhotosTo(const Kvl::Services::SCloudFile& folder)
 {
-    if (!m_photoInfo.HasCloudFolder(m_currentFolder) || folder.name.toLower() == m_currentFolder.name.toLower())
+    if (!m_jobs.Photos().HasCloudFolder(m_jobs.CurrentFolder())
+        || folder.name.toLower() == m_jobs.CurrentFolder().name.toLower())
         return;
-    if (m_currentFolder.id.isEmpty()) {
-        (void)m_photoInfo.UpdateCloudFolder(m_currentFolder, Kvl::Services::SCloudFile(folder.name, QString()));
+    if (m_jobs.CurrentFolder().id.isEmpty()) {
+        (void)m_jobs.Photos().UpdateCloudFolder(m_jobs.CurrentFolder(),
+                                                Kvl::Services::SCloudFile(folder.name, QString()));
         return;
     }
-    const PhotoMap local = m_photoInfo.PhotosInFolder(m_currentFolder, PhotoInfo::kLocal);
+    const PhotoMap local = m_jobs.Photos().PhotosInFolder(m_jobs.CurrentFolder(), PhotoInfo::kLocal);
     for (auto it = local.constBegin(); it != local.constEnd(); ++it)
-        m_photoInfo.AddPhotoInfo(folder, it.key(), it.value());
+        m_jobs.Photos().AddPhotoInfo(folder, it.key(), it.value());
 }
 
 bool MainState::SelectProjectFolder()
@@ -1253,7 +1194,7 @@ bool MainState::SelectProjectFolder()
     if (m_cloud) {
         const QVariant answer = ChooseCloudFolder();
         if (!answer.canConvert<Kvl::Services::SCloudFile>()) {
-            m_newProject = false;
+            m_jobs.SetCurrentFolder(m_jobs.CurrentFolder(), false);
             if (GetController() != nullptr)
                 GetController()->Close();
             return true;
@@ -1295,8 +1236,8 @@ bool MainState::ChooseCloudFolder(const Kvl::Services::SCloudFile& folder)
         emit FolderPhotosListed({});
         return false;
     }
-    m_newProject = false;
-    if (folder == m_currentFolder) {
+    if (folder == m_jobs.CurrentFolder()) {
+        m_jobs.SetCurrentFolder(folder, false);
         // Its pictures are fetched again where they are missing.
         ShowFolderPhotosOnPage();
         return true;
@@ -1305,13 +1246,12 @@ bool MainState::ChooseCloudFolder(const Kvl::Services::SCloudFile& folder)
     // The folder's photos are built afresh from the drive; local photos
     // listed before it was chosen move into it, an earlier folder's cloud
     // photos stay with that folder.
-    if (m_photoInfo.HasCloudFolder(folder))
-        (void)m_photoInfo.RemoveCloudFolder(folder);
+    if (m_jobs.Photos().HasCloudFolder(folder))
+        (void)m_jobs.Photos().RemoveCloudFolder(folder);
     CarryLocalPhotosTo(folder);
-    m_currentFolder = folder;
+    m_jobs.SetCurrentFolder(folder, false);
     m_projectName = folder.name;
-    m_folderListing = CloudFolderListing();
-    m_uploads.SetCurrentFolder(folder);
+    m_jobs.ForgetFolderListing();
     EnableCommands(!IsHandedOver());
     RefreshFolderPhotos();
     return true;
@@ -1328,36 +1268,23 @@ void MainState::ShowFolderPhotosOnPage()
 
 void MainState::RefreshFolderPhotos()
 {
-    const Kvl::Services::SCloudFile folder = m_currentFolder;
-    if (folder.id.isEmpty())
-        return;
-    m_folderListingJob.waitForFinished();
-    m_listingFolder = true;
-    // Read by the worker; written only while no listing runs.
-    m_listedFormats = GetController() != nullptr ? GetController()->GetSupportedFileFormats() : QStringList();
-    QPointer<MainState> self(this);
-    const MainState* state = this;
-    m_folderListingJob = QtConcurrent::run([self, state, folder]() {
-        const CloudFolderListing listing = state->ListFolderPhotos(folder);
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, listing, folder]() {
-                if (self && self->m_currentFolder == folder)
-                    self->OnFolderPhotosListed(listing);
-            },
-            Qt::QueuedConnection);
-    });
+    m_jobs.ListFolderPhotos(GetCloudFolderStore(), ListedFormats());
+}
+
+// The page's own formats: a photo it would refuse from disk is no photo of the
+// folder either.
+QStringList MainState::ListedFormats() const
+{
+    const QStringList formats = GetController() != nullptr ? GetController()->GetSupportedFileFormats() : QStringList();
+    return formats.isEmpty() ? QStringList{QString(Kvl::Resource::String::FILE_EXTENSION_JPG)} : formats;
 }
 
 CloudFolderListing MainState::ListFolderPhotos(const Kvl::Services::SCloudFile& folder) const
 {
-    if (folder.id.isEmpty())
-        return {};
-    // The page's own formats: a photo it would refuse from disk is no photo of the folder either.
     const std::shared_ptr<ICloudFolderStore> store = GetCloudFolderStore();
-    const QStringList formats =
-        m_listedFormats.isEmpty() ? QStringList{QString(Kvl::Resource::String::FILE_EXTENSION_JPG)} : m_listedFormats;
-    return Kvl::AppCreate::ListFolderPhotos(*store, folder.id, formats);
+    if (folder.id.isEmpty() || !store)
+        return {};
+    return Kvl::AppCreate::ListFolderPhotos(*store, folder.id, ListedFormats());
 }
 
 void MainState::SetPhotoSourceAsker(PhotoSourceAsker asker)
@@ -1367,27 +1294,23 @@ void MainState::SetPhotoSourceAsker(PhotoSourceAsker asker)
 
 bool MainState::IsNewProject() const
 {
-    return m_newProject;
+    return m_jobs.IsNewFolder();
 }
 
 bool MainState::IsListingFolderPhotos() const
 {
-    return m_listingFolder;
+    return m_jobs.IsListingFolderPhotos();
 }
 
 void MainState::WaitForFolderPhotos()
 {
-    m_folderListingJob.waitForFinished();
-    QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
-    m_listingFolder = false;
+    m_jobs.WaitForFolderPhotos();
 }
 
 void MainState::OnFolderPhotosListed(const CloudFolderListing& listing)
 {
-    m_listingFolder = false;
-    m_folderListing = listing;
     // A second model from the folder gets its own mesh folder.
-    m_projectName = FreeModelName(m_currentFolder.name, listing.subfolders);
+    m_projectName = FreeModelName(m_jobs.CurrentFolder().name, listing.subfolders);
     QStringList local;
     for (const ProjectPhoto& photo : qAsConst(m_photos))
         local.append(QFileInfo(photo.header.path).absoluteFilePath());
@@ -1397,10 +1320,10 @@ void MainState::OnFolderPhotosListed(const CloudFolderListing& listing)
         const QFileInfo file(path);
         const auto size = listing.sizes.constFind(file.fileName().toLower());
         if (size != listing.sizes.constEnd() && *size == file.size())
-            (void)m_photoInfo.RemovePhoto(m_currentFolder, {path, QString()});
+            (void)m_jobs.Photos().RemovePhoto(m_jobs.CurrentFolder(), {path, QString()});
     }
     QStringList clashes;
-    (void)MergeFolderPhotos(m_photoInfo, m_currentFolder, listing, {}, clashes);
+    (void)MergeFolderPhotos(m_jobs.Photos(), m_jobs.CurrentFolder(), listing, {}, clashes);
     ShowFolderPhotosOnPage();
     UpdateStep();
     emit FolderPhotosListed(listing.refused);
@@ -1426,9 +1349,9 @@ void MainState::OnUploadPhotos()
 bool MainState::UploadPhotos()
 {
     CreateViewController* controller = GetController();
-    const QStringList paths = PhotosToUpload();
-    const QStringList replacing = PhotosToReplace();
-    if (controller == nullptr || (paths.isEmpty() && replacing.isEmpty()) || IsCompleted() || m_replacing)
+    const QStringList paths = m_jobs.PhotosToUpload();
+    const QStringList replacing = m_jobs.PhotosToReplace();
+    if (controller == nullptr || (paths.isEmpty() && replacing.isEmpty()) || IsCompleted() || m_jobs.IsReplacing())
         return false;
     if (!replacing.isEmpty())
         StartReplacements(replacing, {});
@@ -1444,13 +1367,14 @@ bool MainState::UploadPhotos()
     for (const QString& path : paths)
         photos.append(Kvl::Services::SCloudFile(path, QString()));
     const QSharedPointer<Kvl::Services::UploadTask> upload =
-        BuildUploadTask(BuildSceneData(photos, paths), m_currentFolder.name, {}, error);
+        BuildUploadTask(BuildSceneData(photos, paths), m_jobs.CurrentFolder().name, {}, error);
     if (!upload)
         return Fail(title, error.isEmpty() ? tr("Please select some photos.") : error);
     auto group = QSharedPointer<Kvl::Services::SequentialTaskGroup>::create();
     group->AddTask(upload);
     ShowUploadStarting(paths);
-    m_uploads.Follow(upload, m_currentFolder, manager, [manager, group]() { return manager->RunTaskGroup(group); });
+    m_jobs.Uploads().Follow(upload, m_jobs.CurrentFolder(), manager,
+                            [manager, group]() { return manager->RunTaskGroup(group); });
     return true;
 }
 

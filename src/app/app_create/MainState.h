@@ -4,6 +4,7 @@
 #include "CloudFolderPhotoInfo.h"
 #include "CloudFolderStore.h"
 #include "CloudUploadFollower.h"
+#include "CreationBookkeeping.h"
 #include "LocalCreation.h"
 #include "PhotoHeaders.h"
 
@@ -62,7 +63,9 @@ struct KVL_APP_CREATE_EXPORT RefusedPhoto {
 // sequential group for the task manager; locally the model's order, with the
 // project's photos and folder, to local reconstruction, whose task's end the
 // state hears from the application's task manager. A refused hand-over leaves
-// the project as it was.
+// the project as it was. The record of its cloud folder and of the jobs it
+// handed over is kept by its CreationBookkeeping; the state drives the page's
+// workflow.
 class KVL_APP_CREATE_EXPORT MainState : public AState {
     Q_OBJECT
 
@@ -227,7 +230,7 @@ public:
     // The last validation's verdict, until the page has shown it: the
     // photos of each stitch group by group number, and those that did not
     // stitch.
-    using StitchGroupMap = QMap<int, QList<Kvl::Services::SCloudFile>>;
+    using StitchGroupMap = CreationBookkeeping::StitchGroupMap;
     void SetStitchResults(const StitchGroupMap& groups, const QList<Kvl::Services::SCloudFile>& unstitched);
     const StitchGroupMap& StitchGroups() const;
     const QList<Kvl::Services::SCloudFile>& UnstitchedPhotos() const;
@@ -292,12 +295,11 @@ private:
     QSharedPointer<Kvl::Services::MeshCreationTask>
     BuildMeshTask(const std::shared_ptr<Kvl::Data::ISceneData>& scene, const QString& jobName, const QString& folderId,
                   const Kvl::Services::MeshCreationTask::CreationParameters& order, QString& error);
-    // The selected photos of the folder still to upload, and those it holds.
-    QStringList PhotosToUpload() const;
-    // The selected local photos that replace the folder's photos of their names.
-    QStringList PhotosToReplace() const;
+    // The file formats the folder's photos are listed in.
+    QStringList ListedFormats() const;
+    // Writes the photos that replace the folder's photos of their names; `then`
+    // hears whether all were written, and why not.
     void StartReplacements(const QStringList& paths, std::function<void(bool, const QString&)> then);
-    QList<Kvl::Services::SCloudFile> SelectedCloudPhotos() const;
     void OnFolderPhotosListed(const CloudFolderListing& listing);
     // A submission whose upload failed opens the project again, with the
     // photos the cloud did store kept as sent.
@@ -334,31 +336,12 @@ private:
     bool m_started = false;
     bool m_cloud = true;
     EWorkflowStep m_step = EWorkflowStep::eChoosingPhotos;
-    QSharedPointer<Kvl::Services::SequentialTaskGroup> m_submittedGroup;
-    CloudFolderPhotoInfo m_photoInfo;
-    CloudUploadFollower m_uploads{m_photoInfo};
-    Kvl::Services::SCloudFile m_currentFolder;
-    // The chosen folder as listed, for the photos added after it.
-    CloudFolderListing m_folderListing;
-    QFuture<void> m_folderListingJob;
-    QFuture<void> m_cloudFolderListJob;
+    // The project's cloud folder and the jobs handed over, with their
+    // bookkeeping.
+    CreationBookkeeping m_jobs;
     // Made on first use and kept for the next runs.
     QPointer<PhotoLocationFlyout> m_locationFlyout;
-    bool m_listingFolder = false;
-    // The current folder is not in the cloud yet.
-    bool m_newProject = false;
-    // The formats a folder's photos are listed in.
-    QStringList m_listedFormats;
     QPointer<PhotoPreview> m_page;
-    // Lower-case names of the folder's photos to be overwritten, and the
-    // folder they belong to.
-    QSet<QString> m_overwritten;
-    QString m_overwrittenFolder;
-    bool m_replacing = false;
-    StitchGroupMap m_stitchGroups;
-    QList<Kvl::Services::SCloudFile> m_unstitched;
-    // The local run of the last hand-over, until its end.
-    QWeakPointer<Kvl::Services::ITask> m_localJob;
 };
 
 } // namespace Kvl::AppCreate

@@ -21,6 +21,7 @@
 #include <app_service/service/ISceneData.h>
 #include <app_service/service/ITaskManager.h>
 #include <app_service/service/SequentialTaskGroup.h>
+#include <app_service/service/UploadTask.h>
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -343,6 +344,82 @@ TEST_F(CloudFolderDevServerTest, ItemsOfTheDriveThatCannotBeTakenAreRefused)
     for (const SCloudFile& listed : ListCloudFolders(*GetCloudFolderStore()).entries)
         listedFolder = listedFolder || listed == folder;
     EXPECT_TRUE(listedFolder);
+}
+
+// The page hears an upload as the dashboard and the task manager do: an
+// upload the task manager's user cancels, or one that fails on a photo gone
+// from the disk, ends the page's follow as the task ended, with the photos
+// it did not store kept to upload. The upload is held from its start, so
+// that each case begins with no photo sent.
+TEST_F(CloudFolderDevServerTest, AnUploadCancelledOrFailedThroughTheTaskManagerEndsAsTheTaskDid)
+{
+    struct Case {
+        const char* name;
+        bool cancel;
+        const char* reason;
+        int photosLeft;
+    };
+    const Case cases[] = {
+        {"cancelled", true, "The upload was cancelled; photos left to upload: 4.", 4},
+        {"failed", false, "A photo could not be read. Photos not uploaded, kept in the project to upload: 1.", 1},
+    };
+    Kvl::Services::ITaskManager& manager = Kvl::Services::ApplicationService::GetInstance().GetTaskManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir photoDir;
+        ASSERT_TRUE(photoDir.isValid());
+        const QStringList photos = WritePhotoSet(QDir(photoDir.path()), 4, QSize(320, 240));
+        ASSERT_EQ(photos.size(), 4);
+        MessageRecorder recorder;
+        MainState* state = NewPage();
+        ASSERT_NE(state, nullptr);
+        state->SetProjectName(QStringLiteral("Held bench %1").arg(QLatin1String(c.name)));
+        ASSERT_TRUE(state->AddLocalPhotos(photos));
+        ASSERT_TRUE(WaitFor([state]() { return state->Step() == EWorkflowStep::eReady; }));
+
+        QSharedPointer<Kvl::Services::ITask> upload;
+        const QMetaObject::Connection hold = QObject::connect(
+            &manager, &Kvl::Services::ITaskManager::TaskStarted, [&upload](QSharedPointer<Kvl::Services::ITask> task) {
+                if (qobject_cast<Kvl::Services::UploadTask*>(task.data()) == nullptr)
+                    return;
+                upload = task;
+                task->Pause();
+            });
+        QSignalSpy finished(&state->Uploads(), &CloudUploadFollower::UploadFinished);
+        QSignalSpy busy(&state->Uploads(), &CloudUploadFollower::UploadBusyChanged);
+        QSignalSpy total(&state->Uploads(), &CloudUploadFollower::UploadProgress);
+        ASSERT_TRUE(state->UploadPhotos());
+        QObject::disconnect(hold);
+        ASSERT_TRUE(upload) << "the upload went through the task manager";
+        EXPECT_EQ(state->Uploads().UploadCount(), 1);
+        if (c.cancel) {
+            upload->GetFuture().cancel();
+        } else {
+            ASSERT_TRUE(QFile::remove(photos.at(2)));
+            upload->Resume();
+        }
+        ASSERT_TRUE(WaitFor([&]() { return finished.size() == 1; }, 60000));
+        EXPECT_FALSE(finished.at(0).at(1).toBool());
+        EXPECT_EQ(finished.at(0).at(2).toString(), QLatin1String(c.reason));
+        EXPECT_EQ(upload->Failed(), !c.cancel);
+        // The page's progress is the task's own (a cancel may come before
+        // the run said any).
+        ASSERT_TRUE(c.cancel || !total.isEmpty());
+        EXPECT_EQ(total.isEmpty() ? 0 : total.last().at(0).toInt(), upload->ProgressValue());
+        if (!c.cancel) {
+            EXPECT_GT(upload->ProgressValue(), 0) << "three photos went up";
+        }
+        ASSERT_FALSE(busy.isEmpty());
+        EXPECT_FALSE(busy.last().at(0).toBool()) << "the page is free again";
+        EXPECT_EQ(state->Uploads().UploadCount(), 0);
+        const SCloudFile folder = state->CurrentFolder();
+        EXPECT_EQ(state->PhotoBookkeeping().PhotosInFolder(folder, PhotoInfo::kLocal).size(), c.photosLeft);
+        EXPECT_EQ(state->PhotoBookkeeping().PhotosInFolder(folder, PhotoInfo::kInCloud).size(), 4 - c.photosLeft);
+        EXPECT_EQ(state->Photos().size(), 4) << "the project keeps every photo";
+        ASSERT_TRUE(WaitFor([&manager]() { return manager.GetRunningTaskCount() == 0; }, 60000));
+        Settle();
+        EXPECT_EQ(finished.size(), 1) << "one end";
+    }
 }
 
 } // namespace

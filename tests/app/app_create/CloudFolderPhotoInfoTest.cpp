@@ -250,10 +250,19 @@ TEST(CloudFolderStoreTest, ASecondModelFromAFolderGetsAFreeName)
     EXPECT_EQ(ListFolderPhotos(store, "f", {"jpg"}).subfolders, QSet<QString>{"bench"});
 }
 
-// An upload whose run the test reports by hand.
+// An upload task that reports its progress as the test says.
+class ReportingUpload : public Kvl::Services::UploadTask {
+public:
+    ReportingUpload() : UploadTask(nullptr) {}
+    using ITask::SetProgressTextAndValue;
+};
+
+// An upload whose run the test reports by hand: its progress through the
+// task's own signals, its end through the task manager.
 struct HandReportedUpload {
-    HandReportedUpload() : upload(QSharedPointer<Kvl::Services::UploadTask>::create(nullptr)) { run.reportStarted(); }
-    QSharedPointer<Kvl::Services::UploadTask> upload;
+    HandReportedUpload() : upload(QSharedPointer<ReportingUpload>::create()) { run.reportStarted(); }
+    QSharedPointer<ReportingUpload> upload;
+    // What the manager's start returned.
     QFutureInterface<QVariant> run;
 };
 
@@ -294,7 +303,7 @@ TEST(CloudUploadFollowerTest, TheFirstUploadIntoANewFolderReKeysItsPhotos)
     EXPECT_TRUE(busy.at(0).at(0).toBool());
     ASSERT_TRUE(follower.CloudFolders().isEmpty()) << "no listing yet: the folder is known from the upload";
 
-    run.run.setProgressValueAndText(40, QStringLiteral("Uploading;;50;;1;;2;;40;;100;;/p/a.jpg,100|/p/b.jpg,0"));
+    run.upload->SetProgressTextAndValue(QStringLiteral("Uploading;;50;;1;;2;;40;;100;;/p/a.jpg,100|/p/b.jpg,0"), 40);
     run.upload->SetLocalAndRemoteFileMap("/p/a.jpg", "a.jpg", "ida", "folder-id");
     ASSERT_TRUE(WaitFor([&]() { return !details.isEmpty() && info.PhotosInFolder(folder, 0).size() == 1; }));
     const auto shown = details.last().at(0).value<Kvl::Services::UploadTask::ProgressDetails>();
@@ -317,7 +326,7 @@ TEST(CloudUploadFollowerTest, TheFirstUploadIntoANewFolderReKeysItsPhotos)
     EXPECT_EQ(details.last().at(0).value<Kvl::Services::UploadTask::ProgressDetails>().description,
               QStringLiteral("Waiting for the network"));
 
-    run.run.reportFinished();
+    emit manager.TaskFinished(run.upload);
     ASSERT_TRUE(WaitFor([&]() { return finished.size() == 1; }));
     EXPECT_TRUE(finished.at(0).at(1).toBool());
     EXPECT_FALSE(busy.last().at(0).toBool());
@@ -343,13 +352,13 @@ TEST(CloudUploadFollowerTest, ReportsAfterTheUploadsEndAndOtherFoldersAreLeftAlo
 
     run.upload->SetLocalAndRemoteFileMap("/p/a.jpg", "a.jpg", "ida", "o");
     ASSERT_TRUE(WaitFor([&]() { return info.PhotosInFolder(other, 0).size() == 1; }));
+    // Cancelled, as the dashboard cancels a task, and ended by the manager.
+    run.upload->GetFuture().cancel();
     emit manager.TaskFinished(run.upload);
     run.upload->SetLocalAndRemoteFileMap("/p/b.jpg", "b.jpg", "idb", "o");
+    run.upload->SetProgressTextAndValue(QStringLiteral("late"), 90);
     Settle();
     EXPECT_EQ(info.PhotosInFolder(other, PhotoInfo::kLocal).size(), 1) << "ended: no more re-keying";
-
-    run.run.reportCanceled();
-    run.run.reportFinished();
     ASSERT_TRUE(WaitFor([&]() { return finished.size() == 1; }));
     EXPECT_FALSE(finished.at(0).at(1).toBool());
     EXPECT_TRUE(finished.at(0).at(2).toString().contains(QLatin1String("photos left to upload: 1")))

@@ -13,6 +13,7 @@
 #include <common_util/ConfigKeys.h>
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
@@ -160,6 +161,9 @@ public:
     QList<QUuid> abortedTransfers;
     UploadTask::ProgressDetails details;
     quint64 confirmedBytes = 0;
+    // The last report the task's own signals carried, and when.
+    int announcedValue = -1;
+    QElapsedTimer announcedAt;
 
     // The queue of the run's files and how they ended.
     QMutex queueMutex;
@@ -221,7 +225,25 @@ public:
         } else if (value >= 100) {
             value = 99;
         }
-        job.setProgressValueAndText(value, details.ToText());
+        const QString text = details.ToText();
+        job.setProgressValueAndText(value, text);
+        AnnounceLocked(value, text);
+    }
+
+    // The task's own signals carry what its future reports, as its future
+    // does: a value that grew, not more often than kAnnouncesPerSecond but
+    // the last, nothing once cancelled.
+    void AnnounceLocked(int value, const QString& text)
+    {
+        static constexpr int kAnnouncesPerSecond = 25;
+        if (job.isCanceled() || value <= announcedValue)
+            return;
+        if (value < 100 && announcedAt.isValid() && announcedAt.elapsed() < 1000 / kAnnouncesPerSecond)
+            return;
+        announcedValue = value;
+        announcedAt.start();
+        task.SetProgressValue(value);
+        task.SetProgressText(text);
     }
 
     void OnTransferProgress(const QUuid& id, const QString& path, quint64 done, quint64 total)
@@ -336,6 +358,8 @@ void UploadTaskPrivate::Body()
         details.totalBytes = total;
         details.percent = total == 0 ? 0 : int(double(before) / double(total) * 100.0);
         confirmedBytes = before;
+        announcedValue = -1;
+        announcedAt.invalidate();
         transfers.clear();
         transferBytes.clear();
         ReportLocked();

@@ -37,6 +37,7 @@ class UploadTaskPrivate;
 // larger than the storage takes in one upload (likewise), an unreadable photo
 // ETaskErrorCode_ContentNotFound, retries used up
 // ETaskErrorCode_RetryLimitExceeded. A worker never signs the session out.
+// Its progress reaches its future and, as often, the task's own signals.
 class KVL_APP_SERVICE_EXPORT UploadTask : public ITask {
     Q_OBJECT
 
