@@ -8,19 +8,19 @@
 #include "CreateTestSupport.h"
 
 #include <Kvl/Platform/Connectivity.h>
-#include <app_create/CloudCreateViewController.h>
-#include <app_create/CloudFolderStore.h>
-#include <app_create/CreateView.h>
-#include <app_create/MainState.h>
-#include <app_create/PhotoItemPainter.h>
-#include <app_create/PhotoModel.h>
-#include <app_create/PhotoPreview.h>
+#include <app_create/cloud/CloudFolderStore.h>
+#include <app_create/pages/CloudCreateViewController.h>
+#include <app_create/pages/CreateView.h>
+#include <app_create/pages/MainState.h>
+#include <app_create/photos/PhotoItemPainter.h>
+#include <app_create/photos/PhotoModel.h>
+#include <app_create/photos/PhotoPreview.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/CloudPlatformSession.h>
-#include <app_service/service/CloudService.h>
-#include <app_service/service/ISceneData.h>
-#include <app_service/service/ITaskManager.h>
-#include <app_service/service/SequentialTaskGroup.h>
+#include <app_service/service/cloud/CloudPlatformSession.h>
+#include <app_service/service/cloud/CloudService.h>
+#include <app_service/service/scenedata/ISceneData.h>
+#include <app_service/service/tasks/ITaskManager.h>
+#include <app_service/service/tasks/SequentialTaskGroup.h>
 
 #include <QPointer>
 #include <QSignalSpy>

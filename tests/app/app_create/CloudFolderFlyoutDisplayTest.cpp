@@ -9,18 +9,18 @@
 #include "ProgramSessionSupport.h"
 
 #include <Kvl/Platform/Connectivity.h>
-#include <app_create/CloudCreateViewController.h>
-#include <app_create/CloudFolderStore.h>
-#include <app_create/CreateView.h>
-#include <app_create/DashboardPhotoProjectOption.h>
-#include <app_create/MainState.h>
-#include <app_create/NubeoFolderListFlyout.h>
-#include <app_create/PhotoLocationFlyout.h>
+#include <app_create/cloud/CloudFolderStore.h>
+#include <app_create/cloud/DashboardPhotoProjectOption.h>
+#include <app_create/cloud/NubeoFolderListFlyout.h>
+#include <app_create/cloud/PhotoLocationFlyout.h>
+#include <app_create/pages/CloudCreateViewController.h>
+#include <app_create/pages/CreateView.h>
+#include <app_create/pages/MainState.h>
 #include <app_dashboard/DashboardNubeoListModel.h>
 #include <app_dashboard/DashboardNubeoThumbnail.h>
-#include <app_service/service/CachedPhotoSceneData.h>
-#include <app_service/service/CloudPlatformSession.h>
-#include <app_service/service/CloudService.h>
+#include <app_service/service/cloud/CloudPlatformSession.h>
+#include <app_service/service/cloud/CloudService.h>
+#include <app_service/service/scenedata/CachedPhotoSceneData.h>
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,13 +3,13 @@
 // headless.
 #include "CreateTestSupport.h"
 
-#include <app_create/CloudCreateViewController.h>
-#include <app_create/CloudFolderPhotoInfo.h>
-#include <app_create/CloudFolderStore.h>
-#include <app_create/CloudUploadFollower.h>
-#include <app_create/LocalCreateViewController.h>
-#include <app_create/MainState.h>
-#include <app_service/service/ITaskManager.h>
+#include <app_create/cloud/CloudFolderPhotoInfo.h>
+#include <app_create/cloud/CloudFolderStore.h>
+#include <app_create/cloud/CloudUploadFollower.h>
+#include <app_create/pages/CloudCreateViewController.h>
+#include <app_create/pages/LocalCreateViewController.h>
+#include <app_create/pages/MainState.h>
+#include <app_service/service/tasks/ITaskManager.h>
 
 #include <gtest/gtest.h>
 

@@ -6,16 +6,16 @@
 #include "CreateDevServerFixture.h"
 #include "CreateTestSupport.h"
 
-#include <app_create/CloudCreateViewController.h>
-#include <app_create/CloudThumbnailLoader.h>
-#include <app_create/CreateView.h>
-#include <app_create/DragNDropWidget.h>
-#include <app_create/MainState.h>
-#include <app_create/PhotoItemPainter.h>
-#include <app_create/PhotoModel.h>
-#include <app_create/PhotoPreview.h>
-#include <app_service/service/CloudPlatformSession.h>
-#include <app_service/service/CloudService.h>
+#include <app_create/cloud/CloudThumbnailLoader.h>
+#include <app_create/pages/CloudCreateViewController.h>
+#include <app_create/pages/CreateView.h>
+#include <app_create/pages/MainState.h>
+#include <app_create/photos/DragNDropWidget.h>
+#include <app_create/photos/PhotoItemPainter.h>
+#include <app_create/photos/PhotoModel.h>
+#include <app_create/photos/PhotoPreview.h>
+#include <app_service/service/cloud/CloudPlatformSession.h>
+#include <app_service/service/cloud/CloudService.h>
 
 #include <QElapsedTimer>
 #include <QMutex>

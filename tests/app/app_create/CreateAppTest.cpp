@@ -1,18 +1,18 @@
 #include "CreateTestSupport.h"
 #include "FakeConfigManager.h"
 
-#include <app_create/CloudCreateViewController.h>
-#include <app_create/CreateApp.h>
-#include <app_create/LocalCreateViewController.h>
-#include <app_create/MainState.h>
-#include <app_create/PhotoLocationFlyout.h>
-#include <app_create/ReconstructionLocationFlyout.h>
+#include <app_create/cloud/PhotoLocationFlyout.h>
+#include <app_create/pages/CloudCreateViewController.h>
+#include <app_create/pages/CreateApp.h>
+#include <app_create/pages/LocalCreateViewController.h>
+#include <app_create/pages/MainState.h>
+#include <app_create/pages/ReconstructionLocationFlyout.h>
 #include <app_dashboard/DashboardMainState.h>
 #include <app_dashboard/DashboardVC.h>
 #include <app_dashboard/DashboardView.h>
 #include <app_dashboard/DashboardWidget.h>
 #include <app_service/appapi/AppManager.h>
-#include <app_service/service/DocumentService.h>
+#include <app_service/service/documents/DocumentService.h>
 #include <ui_base/IApp.h>
 #include <ui_base/command/CommandBase.h>
 

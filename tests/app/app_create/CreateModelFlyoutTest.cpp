@@ -1,9 +1,9 @@
 #include "CreateTestSupport.h"
 
-#include <app_create/CloudCreateModelFlyout.h>
-#include <app_create/LocalCreateModelFlyout.h>
-#include <app_create/LocalCreation.h>
-#include <app_create/LocalReconstructProject.h>
+#include <app_create/cloud/CloudCreateModelFlyout.h>
+#include <app_create/local/LocalCreateModelFlyout.h>
+#include <app_create/local/LocalCreation.h>
+#include <app_create/reconstruction/LocalReconstructProject.h>
 #include <common_util/ConfigKeys.h>
 
 #include <gtest/gtest.h>

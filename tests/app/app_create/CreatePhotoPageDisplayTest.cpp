@@ -4,14 +4,14 @@
 
 #include "CreateTestSupport.h"
 
-#include <app_create/ControlManager.h>
-#include <app_create/CreateProjectPanel.h>
-#include <app_create/CreateView.h>
-#include <app_create/LocalCreateViewController.h>
-#include <app_create/MainState.h>
-#include <app_create/PhotoItemPainter.h>
-#include <app_create/PhotoModel.h>
-#include <app_create/PhotoThumbnailLoader.h>
+#include <app_create/pages/CreateProjectPanel.h>
+#include <app_create/pages/CreateView.h>
+#include <app_create/pages/LocalCreateViewController.h>
+#include <app_create/pages/MainState.h>
+#include <app_create/photos/ControlManager.h>
+#include <app_create/photos/PhotoItemPainter.h>
+#include <app_create/photos/PhotoModel.h>
+#include <app_create/photos/PhotoThumbnailLoader.h>
 #include <app_dashboard/DashboardThumbnailControls.h>
 
 #include <gtest/gtest.h>

@@ -5,16 +5,16 @@
 
 #include "CreateTestSupport.h"
 
-#include <app_create/CreateProjectPanel.h>
-#include <app_create/CreateView.h>
-#include <app_create/LocalCreateViewController.h>
-#include <app_create/MainState.h>
-#include <app_create/PhotoItemPainter.h>
-#include <app_create/PhotoModel.h>
-#include <app_create/PhotoPreview.h>
-#include <app_create/PhotoThumbnailLoader.h>
-#include <app_create/StitchResults.h>
-#include <app_service/service/UploadTask.h>
+#include <app_create/pages/CreateProjectPanel.h>
+#include <app_create/pages/CreateView.h>
+#include <app_create/pages/LocalCreateViewController.h>
+#include <app_create/pages/MainState.h>
+#include <app_create/photos/PhotoItemPainter.h>
+#include <app_create/photos/PhotoModel.h>
+#include <app_create/photos/PhotoPreview.h>
+#include <app_create/photos/PhotoThumbnailLoader.h>
+#include <app_create/reconstruction/StitchResults.h>
+#include <app_service/service/tasks/UploadTask.h>
 #include <ui_base/view/ENubeoTaskStatus.h>
 #include <ui_toolkit/image/ImageViewer.h>
 

@@ -1,6 +1,6 @@
 // The engine's command lines as the local reconstruction builds them.
 
-#include <app_create/EngineCommandLines.h>
+#include <app_create/reconstruction/EngineCommandLines.h>
 
 #include <gtest/gtest.h>
 

@@ -9,17 +9,17 @@
 
 #include <Mavix/IO/MeshIOService.h>
 #include <Mavix/IO/ModelData.h>
-#include <app_create/LocalCreationRun.h>
-#include <app_create/LocalReconstruct.h>
-#include <app_create/LocalReconstructionTask.h>
-#include <app_create/MeshJobEndObserver.h>
-#include <app_create/PhotoProjectionFlyout.h>
-#include <app_create/ProgressDialog.h>
+#include <app_create/jobs/MeshJobEndObserver.h>
+#include <app_create/local/LocalCreationRun.h>
+#include <app_create/local/PhotoProjectionFlyout.h>
+#include <app_create/local/ProgressDialog.h>
+#include <app_create/reconstruction/LocalReconstruct.h>
+#include <app_create/reconstruction/LocalReconstructionTask.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/ApplicationWindowProtocol.h>
-#include <app_service/service/IConfigManager.h>
-#include <app_service/service/ITaskManager.h>
 #include <app_service/service/ShutdownProtocol.h>
+#include <app_service/service/config/IConfigManager.h>
+#include <app_service/service/tasks/ITaskManager.h>
 
 #include <gtest/gtest.h>
 

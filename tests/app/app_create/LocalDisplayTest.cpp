@@ -1,8 +1,8 @@
 // Under a display: the graphics probe on the real OpenGL context, and a
 // picture of the progress dialog in build/artifacts/app.
 
-#include <app_create/GpuContext.h>
-#include <app_create/ProgressDialog.h>
+#include <app_create/local/ProgressDialog.h>
+#include <app_create/reconstruction/GpuContext.h>
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include "UsageRecordReader.h"
 
 #include <Qanto/ZfmFacade.h>
-#include <app_create/EngineCommandLines.h>
-#include <app_create/LocalReconstruct.h>
-#include <app_service/service/AnalyticsLog.h>
+#include <app_create/reconstruction/EngineCommandLines.h>
+#include <app_create/reconstruction/LocalReconstruct.h>
+#include <app_service/service/reporting/AnalyticsLog.h>
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "CreateTestSupport.h"
 
-#include <app_create/AState.h>
-#include <app_create/EngineCommandLines.h>
-#include <app_create/MachineRequirements.h>
-#include <app_create/PhotoLimitFlyout.h>
+#include <app_create/local/PhotoLimitFlyout.h>
+#include <app_create/pages/AState.h>
+#include <app_create/reconstruction/EngineCommandLines.h>
+#include <app_create/reconstruction/MachineRequirements.h>
 
 #include <gtest/gtest.h>
 

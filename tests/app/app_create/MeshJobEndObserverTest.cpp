@@ -4,13 +4,13 @@
 
 #include "CreateTestSupport.h"
 
-#include <app_create/MeshJobEndObserver.h>
+#include <app_create/jobs/MeshJobEndObserver.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/ApplicationWindowProtocol.h>
-#include <app_service/service/IConfigManager.h>
-#include <app_service/service/IMeshResult.h>
-#include <app_service/service/ITask.h>
-#include <app_service/service/TaskManager.h>
+#include <app_service/service/config/IConfigManager.h>
+#include <app_service/service/jobs/IMeshResult.h>
+#include <app_service/service/tasks/ITask.h>
+#include <app_service/service/tasks/TaskManager.h>
 
 #include <gtest/gtest.h>
 

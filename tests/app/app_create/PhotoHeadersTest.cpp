@@ -1,6 +1,6 @@
 // The frame size of a JPEG read from its own segments, and the files whose
 // segments do not lead to a frame.
-#include <app_create/PhotoHeaders.h>
+#include <app_create/photos/PhotoHeaders.h>
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "CreateTestSupport.h"
 
-#include <app_create/ControlManager.h>
-#include <app_create/PhotoItemPainter.h>
-#include <app_create/PhotoModel.h>
+#include <app_create/photos/ControlManager.h>
+#include <app_create/photos/PhotoItemPainter.h>
+#include <app_create/photos/PhotoModel.h>
 #include <app_dashboard/DashboardThumbnailButtonManager.h>
 #include <app_dashboard/DashboardThumbnailControls.h>
 

@@ -4,7 +4,7 @@
 
 #include "CreateTestSupport.h"
 
-#include <app_create/PhotoThumbnailLoader.h>
+#include <app_create/photos/PhotoThumbnailLoader.h>
 
 #include <gtest/gtest.h>
 

@@ -10,18 +10,18 @@
 #include "PhotoSetFixture.h"
 #include "RenderedPhotoPageSupport.h"
 
-#include <app_create/CreateModelFlyout.h>
-#include <app_create/CreateView.h>
-#include <app_create/LocalCreateViewController.h>
-#include <app_create/LocalCreation.h>
-#include <app_create/LocalCreationRun.h>
-#include <app_create/LocalReconstruct.h>
-#include <app_create/MainState.h>
-#include <app_create/PhotoItemPainter.h>
-#include <app_create/PhotoModel.h>
-#include <app_create/PhotoPreview.h>
-#include <app_create/PhotoThumbnailLoader.h>
-#include <app_create/ProgressDialog.h>
+#include <app_create/jobs/CreateModelFlyout.h>
+#include <app_create/local/LocalCreation.h>
+#include <app_create/local/LocalCreationRun.h>
+#include <app_create/local/ProgressDialog.h>
+#include <app_create/pages/CreateView.h>
+#include <app_create/pages/LocalCreateViewController.h>
+#include <app_create/pages/MainState.h>
+#include <app_create/photos/PhotoItemPainter.h>
+#include <app_create/photos/PhotoModel.h>
+#include <app_create/photos/PhotoPreview.h>
+#include <app_create/photos/PhotoThumbnailLoader.h>
+#include <app_create/reconstruction/LocalReconstruct.h>
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "CreateTestSupport.h"
 #include "FakeTask.h"
 
-#include <app_create/ProgressDialog.h>
+#include <app_create/local/ProgressDialog.h>
 #include <common_res/String.h>
 #include <ui_base/dialog/TaskDialog.h>
 

@@ -1,9 +1,9 @@
 // What a local reconstruction leaves for support: the statistics file, the
 // encoded failure log, and the card description of the graphics probe.
 
-#include <app_create/GpuContext.h>
-#include <app_create/LocalReconstruct.h>
-#include <app_create/ReconLogStats.h>
+#include <app_create/reconstruction/GpuContext.h>
+#include <app_create/reconstruction/LocalReconstruct.h>
+#include <app_create/reconstruction/ReconLogStats.h>
 
 #include <gtest/gtest.h>
 

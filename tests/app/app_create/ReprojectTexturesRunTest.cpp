@@ -11,12 +11,12 @@
 #include "SceneDescription.h"
 
 #include <Mavix/IO/MeshIOService.h>
-#include <app_create/CreateView.h>
-#include <app_create/LocalCreateViewController.h>
-#include <app_create/LocalReconstruct.h>
-#include <app_create/PhotoProjectionCommand.h>
-#include <app_create/PhotoProjectionFlyout.h>
-#include <app_create/ProgressDialog.h>
+#include <app_create/local/PhotoProjectionCommand.h>
+#include <app_create/local/PhotoProjectionFlyout.h>
+#include <app_create/local/ProgressDialog.h>
+#include <app_create/pages/CreateView.h>
+#include <app_create/pages/LocalCreateViewController.h>
+#include <app_create/reconstruction/LocalReconstruct.h>
 #include <ui_base/flyout/FlyoutBase.h>
 
 #include <gtest/gtest.h>

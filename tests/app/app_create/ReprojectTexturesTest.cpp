@@ -8,8 +8,8 @@
 
 #include <Mavix/IO/MeshIOService.h>
 #include <Mavix/IO/ModelData.h>
-#include <app_create/LocalReconstruct.h>
-#include <app_create/PhotoProjectionFlyout.h>
+#include <app_create/local/PhotoProjectionFlyout.h>
+#include <app_create/reconstruction/LocalReconstruct.h>
 #include <app_service/scenexml/CpelxDocument.h>
 #include <app_service/scenexml/CpelxProject.h>
 #include <app_service/scenexml/QvmPackageLoader.h>

@@ -1,7 +1,7 @@
 // The photos placed in the working folder with their list, and the stitching's
 // verdict read back per photo.
 
-#include <app_create/StitchResults.h>
+#include <app_create/reconstruction/StitchResults.h>
 
 #include <gtest/gtest.h>
 

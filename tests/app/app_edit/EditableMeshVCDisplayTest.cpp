@@ -6,9 +6,9 @@
 #include <Mavix/Graphics/IGraphicsSystem.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Graphics/Viewport.h>
-#include <app_edit/EditableMeshVC.h>
-#include <app_service/service/DocumentService.h>
-#include <app_service/service/KvlDocument.h>
+#include <app_edit/workspace/EditableMeshVC.h>
+#include <app_service/service/documents/DocumentService.h>
+#include <app_service/service/documents/KvlDocument.h>
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/toolbar/ActionPanel.h>
 #include <ui_base/toolbar/ToolBar.h>

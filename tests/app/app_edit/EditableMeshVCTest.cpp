@@ -1,5 +1,5 @@
-#include <app_edit/EditMenu.h>
-#include <app_edit/EditableMeshVC.h>
+#include <app_edit/workspace/EditMenu.h>
+#include <app_edit/workspace/EditableMeshVC.h>
 #include <common_res/String.h>
 #include <ui_base/button/ToolButton.h>
 #include <ui_base/button/ToolButtonWithButtonMenu.h>

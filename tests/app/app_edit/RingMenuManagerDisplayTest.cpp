@@ -12,11 +12,11 @@
 #include <Mavix/Graphics/QvmSelectionSet.h>
 #include <Mavix/Graphics/Viewport.h>
 #include <Mavix/IO/FaceArrays.h>
-#include <app_edit/DeleteCommand.h>
-#include <app_edit/EditableMeshVC.h>
-#include <app_edit/RingMenuManager.h>
-#include <app_service/service/DocumentService.h>
-#include <app_service/service/KvlDocument.h>
+#include <app_edit/selection/DeleteCommand.h>
+#include <app_edit/workspace/EditableMeshVC.h>
+#include <app_edit/workspace/RingMenuManager.h>
+#include <app_service/service/documents/DocumentService.h>
+#include <app_service/service/documents/KvlDocument.h>
 #include <common_res/String.h>
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/panel/FloatingWidget.h>

@@ -1,5 +1,5 @@
-#include <app_edit/EditableMeshVC.h>
-#include <app_edit/RingMenuManager.h>
+#include <app_edit/workspace/EditableMeshVC.h>
+#include <app_edit/workspace/RingMenuManager.h>
 #include <common_res/String.h>
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/panel/FloatingWidget.h>
