@@ -3,8 +3,8 @@
 // and its picture in the background; those whose picture did not come enable
 // the reload button, which fetches those again, and only those, and is
 // disabled by the click.
-#include "CreateDevServerFixture.h"
-#include "CreateTestSupport.h"
+#include "../CreateDevServerFixture.h"
+#include "../CreateTestSupport.h"
 
 #include <app_create/cloud/CloudThumbnailLoader.h>
 #include <app_create/pages/CloudCreateViewController.h>

@@ -7,8 +7,8 @@
 // build/artifacts/app_create, read from the X screen. Needs colmap and the
 // engine's programs beside the test.
 
+#include "../RenderedPhotoPageSupport.h"
 #include "PhotoSetFixture.h"
-#include "RenderedPhotoPageSupport.h"
 
 #include <app_create/jobs/CreateModelFlyout.h>
 #include <app_create/local/LocalCreation.h>

@@ -2,7 +2,7 @@
 // waits, pictures arrive at the cell's size, and photos too damaged or too
 // large to show are refused with their reasons.
 
-#include "CreateTestSupport.h"
+#include "../CreateTestSupport.h"
 
 #include <app_create/photos/PhotoThumbnailLoader.h>
 

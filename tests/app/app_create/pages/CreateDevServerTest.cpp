@@ -2,8 +2,8 @@
 // program's own jobs: the photos uploaded to the development server's
 // storage, the photo-to-mesh job run there by a stand-in engine, the job's
 // record kept in the scene cache.
-#include "CreateDevServerFixture.h"
-#include "CreateTestSupport.h"
+#include "../CreateDevServerFixture.h"
+#include "../CreateTestSupport.h"
 
 #include <Kvl/Platform/Connectivity.h>
 #include <app_create/cloud/CloudThumbnailLoader.h>

@@ -8,9 +8,9 @@
 // dialog and the editor, read from the X screen, go to
 // build/artifacts/app_create. Needs colmap and the engine's programs.
 
+#include "../RenderedPhotoPageSupport.h"
 #include "MainTestServices.h"
 #include "PhotoSetFixture.h"
-#include "RenderedPhotoPageSupport.h"
 
 #include <app_create/jobs/CreateModelFlyout.h>
 #include <app_create/local/LocalCreation.h>

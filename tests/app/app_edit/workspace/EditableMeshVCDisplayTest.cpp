@@ -1,6 +1,6 @@
 // The editor page as the main program shows it: the edit workspace inside an
 // action panel, the bunny opened through the controller.
-#include "support/EditorDisplayFixture.h"
+#include "../support/EditorDisplayFixture.h"
 
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>

@@ -3,7 +3,7 @@
 // and the create button, and a photo whose pixels cannot be shown leaves the
 // project with its reason.
 
-#include "CreateTestSupport.h"
+#include "../CreateTestSupport.h"
 
 #include <app_create/pages/CreateProjectPanel.h>
 #include <app_create/pages/CreateView.h>

@@ -1,4 +1,4 @@
-#include "CreateTestSupport.h"
+#include "../CreateTestSupport.h"
 #include "FakeCloud.h"
 
 #include <app_create/cloud/CloudCreateModelFlyout.h>

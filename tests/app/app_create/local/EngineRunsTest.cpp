@@ -5,7 +5,7 @@
 // itself (the run looks for the engine beside the program), each first step
 // waiting until it is ended.
 
-#include "CreateTestSupport.h"
+#include "../CreateTestSupport.h"
 
 #include <Mavix/IO/MeshIOService.h>
 #include <Mavix/IO/ModelData.h>

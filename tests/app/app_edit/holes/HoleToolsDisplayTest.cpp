@@ -2,9 +2,9 @@
 // sphere with an opening, opened through the controller, filled through the
 // panel and the ring's one-click commands, and brought back by Undo to the
 // same arrays; pictures of the panel and the results in artifacts/app_edit.
-#include "../../platform/ygs/ToolTestSupport.h"
-#include "../../platform/ygs/holes/OpenSphere.h"
-#include "support/EditorDisplayFixture.h"
+#include "../../../platform/ygs/ToolTestSupport.h"
+#include "../../../platform/ygs/holes/OpenSphere.h"
+#include "../support/EditorDisplayFixture.h"
 
 #include <Hwx/Objects/AutoPtr.h>
 #include <Mavix/Core/Dispatch.h>

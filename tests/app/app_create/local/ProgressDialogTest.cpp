@@ -2,7 +2,7 @@
 // cancel question on the close button and on Escape, and a task followed to
 // its end.
 
-#include "CreateTestSupport.h"
+#include "../CreateTestSupport.h"
 #include "FakeTask.h"
 
 #include <app_create/local/ProgressDialog.h>

@@ -2,7 +2,7 @@
 // said, then the mesh enters the recent files, the editor is shown and the
 // mesh opened, in that order; any other end opens nothing.
 
-#include "CreateTestSupport.h"
+#include "../CreateTestSupport.h"
 
 #include <app_create/jobs/MeshJobEndObserver.h>
 #include <app_service/service/ApplicationService.h>

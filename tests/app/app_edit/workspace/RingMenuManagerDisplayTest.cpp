@@ -1,7 +1,7 @@
 // The edit workspace's context ring on the real bunny under a display: a
 // right click opens it at the pointer, its picture is kept, and a click on
 // the delete item deletes the selection and closes the ring.
-#include "support/EditorDisplayFixture.h"
+#include "../support/EditorDisplayFixture.h"
 
 #include <Hwx/Objects/AutoPtr.h>
 #include <Mavix/Core/Dispatch.h>

@@ -1,7 +1,7 @@
 // The project's photo bookkeeping per cloud folder, the drive's listings with
 // what a hostile or broken server may send, and the follower of uploads,
 // headless.
-#include "CreateTestSupport.h"
+#include "../CreateTestSupport.h"
 
 #include <app_create/cloud/CloudFolderPhotoInfo.h>
 #include <app_create/cloud/CloudFolderStore.h>

@@ -2,7 +2,7 @@
 // a tick taken off with the mouse, and a picture of the page as the X screen
 // shows it, kept in build/artifacts/app_create.
 
-#include "CreateTestSupport.h"
+#include "../CreateTestSupport.h"
 
 #include <app_create/pages/CreateProjectPanel.h>
 #include <app_create/pages/CreateView.h>

@@ -2,8 +2,8 @@
 // display: the bunny and a flat grid of two million triangles, each opened
 // through the controller, edited through the commands and brought back by
 // Undo and Redo to the same arrays.
-#include "../../ui/ui_toolkit/meshview/support/GridPackage.h"
-#include "support/EditorDisplayFixture.h"
+#include "../../../ui/ui_toolkit/meshview/support/GridPackage.h"
+#include "../support/EditorDisplayFixture.h"
 
 #include <Hwx/Objects/AutoPtr.h>
 #include <Mavix/Core/Dispatch.h>

@@ -3,9 +3,9 @@
 // boundary by a typed distance and strokes of the surface tools, each brought back by
 // Undo to the same arrays, with pictures of the panels and results in
 // artifacts/app_edit of the build folder.
-#include "../../platform/ygs/ToolTestSupport.h"
-#include "../../ui/ui_toolkit/meshview/support/GridPackage.h"
-#include "support/EditorDisplayFixture.h"
+#include "../../../platform/ygs/ToolTestSupport.h"
+#include "../../../ui/ui_toolkit/meshview/support/GridPackage.h"
+#include "../support/EditorDisplayFixture.h"
 
 #include <Hwx/Graphics/ARenderNode.h>
 #include <Hwx/Objects/AutoPtr.h>

@@ -5,7 +5,7 @@
 // texture and nowhere else. Needs a display (the photos are rendered) and the
 // engine's programs beside the test.
 
-#include "CreateTestSupport.h"
+#include "../CreateTestSupport.h"
 #include "EngineTestSupport.h"
 #include "PhotoSetFixture.h"
 #include "SceneDescription.h"

@@ -4,8 +4,8 @@
 // not sent again after a restart, a failed upload named with its reason and
 // the project left as it was, and items of the drive that cannot be taken
 // refused.
-#include "CreateDevServerFixture.h"
-#include "CreateTestSupport.h"
+#include "../CreateDevServerFixture.h"
+#include "../CreateTestSupport.h"
 
 #include <Kvl/Platform/Connectivity.h>
 #include <app_create/cloud/CloudFolderStore.h>

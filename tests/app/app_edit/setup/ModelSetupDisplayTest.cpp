@@ -4,7 +4,7 @@
 // through moves, a save and a reopen, pins dragged by the pointer, the
 // refusals, and undo of each step.
 // Pictures of the three panels go to artifacts/app_edit of the build folder.
-#include "support/EditorDisplayFixture.h"
+#include "../support/EditorDisplayFixture.h"
 
 #include <Hwx/Objects/AutoPtr.h>
 #include <Mavix/Core/Dispatch.h>

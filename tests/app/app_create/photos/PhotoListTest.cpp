@@ -1,7 +1,7 @@
 // The photo thumbnails of the creation page, their overlay controls and the
 // photo list model, headless.
 
-#include "CreateTestSupport.h"
+#include "../CreateTestSupport.h"
 
 #include <app_create/photos/ControlManager.h>
 #include <app_create/photos/PhotoItemPainter.h>

@@ -4,7 +4,7 @@
 // the folders' photos, the choice of the local or the cloud drive, and the
 // sign-in when nobody is signed in. Pictures of the flyouts as the X screen
 // shows them go to build/artifacts/app_create.
-#include "CreateTestSupport.h"
+#include "../CreateTestSupport.h"
 #include "PhotoSceneServerFixture.h"
 #include "ProgramSessionSupport.h"
 

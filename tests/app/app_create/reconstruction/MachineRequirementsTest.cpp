@@ -1,4 +1,4 @@
-#include "CreateTestSupport.h"
+#include "../CreateTestSupport.h"
 
 #include <app_create/local/PhotoLimitFlyout.h>
 #include <app_create/pages/AState.h>

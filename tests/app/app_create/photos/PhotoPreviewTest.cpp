@@ -3,7 +3,7 @@
 // added, what cannot be used is named and left out), and the refusals of its
 // create and validate buttons before any flyout or run.
 
-#include "CreateTestSupport.h"
+#include "../CreateTestSupport.h"
 
 #include <app_create/local/LocalCreation.h>
 #include <app_create/local/ProgressDialog.h>

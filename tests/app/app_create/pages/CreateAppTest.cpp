@@ -1,4 +1,4 @@
-#include "CreateTestSupport.h"
+#include "../CreateTestSupport.h"
 #include "FakeConfigManager.h"
 
 #include <app_create/cloud/PhotoLocationFlyout.h>
