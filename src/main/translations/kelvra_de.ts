@@ -834,7 +834,7 @@
 <context>
     <name>Kvl::AppCreate::AddPhotosCommand</name>
     <message>
-        <location filename="../../app/app_create/photos/AddPhotosCommand.cpp" line="+19"/>
+        <location filename="../../app/app_create/photos/AddPhotosCommand.cpp" line="+18"/>
         <location line="+11"/>
         <location line="+1"/>
         <source>Add photos</source>
@@ -950,7 +950,7 @@ Bitte wählen Sie einen anderen Namen.</translation>
 <context>
     <name>Kvl::AppCreate::CreateMeshCommand</name>
     <message>
-        <location filename="../../app/app_create/jobs/CreateMeshCommand.cpp" line="+49"/>
+        <location filename="../../app/app_create/jobs/CreateMeshCommand.cpp" line="+50"/>
         <source>This may take a while to process.
 Do you really want to continue?</source>
         <translation>Die Verarbeitung kann eine Weile dauern.
@@ -960,7 +960,7 @@ Möchten Sie wirklich fortfahren?</translation>
 <context>
     <name>Kvl::AppCreate::CreateModelFlyout</name>
     <message>
-        <location filename="../../app/app_create/jobs/CreateModelFlyout.cpp" line="+47"/>
+        <location filename="../../app/app_create/jobs/CreateModelFlyout.cpp" line="+46"/>
         <source>Model name may only contain letters(A-Z, a-z),
 digits(0-9), dash(-) or underscore (_).</source>
         <translation>Der Modellname darf nur Buchstaben (A-Z, a-z),
@@ -1255,7 +1255,7 @@ Klicken Sie auf &quot;Ja&quot;, um vorhandene Dateien zu überschreiben.</transl
 <context>
     <name>Kvl::AppCreate::PhotoLimitFlyout</name>
     <message>
-        <location filename="../../app/app_create/local/PhotoLimitFlyout.cpp" line="+33"/>
+        <location filename="../../app/app_create/local/PhotoLimitFlyout.cpp" line="+34"/>
         <source>Graphics card with 4GB or more video RAM
 </source>
         <translation>Grafikkarte mit 4GB oder mehr Grafikspeicher
@@ -1979,7 +1979,7 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
 <context>
     <name>Kvl::AppEdit::DecimationFlyout</name>
     <message>
-        <location filename="../../app/app_edit/topology/DecimationFlyout.cpp" line="+41"/>
+        <location filename="../../app/app_edit/topology/DecimationFlyout.cpp" line="+42"/>
         <source>Current faces: %1</source>
         <translation>Aktuelle Flächen: %1</translation>
     </message>
@@ -4354,7 +4354,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Die Fotos sind nicht in der Cloud.</translation>
     </message>
     <message>
-        <location filename="../../app/app_service/service/jobs/ScanToMeshTask.cpp" line="+56"/>
+        <location filename="../../app/app_service/service/jobs/ScanToMeshTask.cpp" line="+57"/>
         <source>The scans are not in the cloud.</source>
         <translation>Die Scans sind nicht in der Cloud.</translation>
     </message>
@@ -4362,7 +4362,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>Kvl::Services::DownloadTask</name>
     <message>
-        <location filename="../../app/app_service/service/tasks/DownloadTask.cpp" line="+128"/>
+        <location filename="../../app/app_service/service/tasks/DownloadTask.cpp" line="+129"/>
         <source>Downloading %1 of %2...</source>
         <translation>%1 von %2 wird heruntergeladen...</translation>
     </message>
