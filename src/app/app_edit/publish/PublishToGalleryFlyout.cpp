@@ -8,8 +8,8 @@
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Objects/IQVMNode.h>
 #include <app_service/cloud/GalleryWebApiWrapper.h>
-#include <app_service/service/CloudPlatformSession.h>
-#include <app_service/service/CloudService.h>
+#include <app_service/service/cloud/CloudPlatformSession.h>
+#include <app_service/service/cloud/CloudService.h>
 #include <common_res/String.h>
 #include <ui_base/dialog/TaskDialog.h>
 #include <ui_base/toolkit/QtUiToolkit.h>

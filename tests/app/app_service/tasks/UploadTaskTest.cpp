@@ -4,14 +4,14 @@
 #include "FakeTask.h"
 
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/CachedPhotoSceneData.h>
-#include <app_service/service/ICloudFileSink.h>
-#include <app_service/service/IConfigManager.h>
-#include <app_service/service/SceneCache.h>
-#include <app_service/service/SceneCacheJournal.h>
-#include <app_service/service/SequentialTaskGroup.h>
-#include <app_service/service/TaskManager.h>
-#include <app_service/service/UploadTask.h>
+#include <app_service/service/cloud/ICloudFileSink.h>
+#include <app_service/service/config/IConfigManager.h>
+#include <app_service/service/jobs/SceneCache.h>
+#include <app_service/service/jobs/SceneCacheJournal.h>
+#include <app_service/service/scenedata/CachedPhotoSceneData.h>
+#include <app_service/service/tasks/SequentialTaskGroup.h>
+#include <app_service/service/tasks/TaskManager.h>
+#include <app_service/service/tasks/UploadTask.h>
 
 #include <gtest/gtest.h>
 
