@@ -419,4 +419,79 @@ TEST(ReferenceSurface, SearchFindsTheNearestOfAllFaces)
         }
 }
 
+// Loose triangles in every direction (slivers, faces without area, some far
+// from the origin where floats are coarse), and points close to their planes
+// and edges: the search passes a face over only where it cannot be the
+// nearest, so it finds the distance of the nearest of all faces.
+TEST(ReferenceSurface, SearchPassesOverNoFaceThatCouldBeTheNearest)
+{
+    const struct {
+        const char* name;
+        double offset; // of the whole soup from the origin
+        double size;   // of a triangle, against a soup 10 across
+        double thin;   // a corner's pull towards the opposite edge: 1 leaves a sliver
+    } soups[] = {
+        {"small faces", 0.0, 0.4, 0.0}, {"slivers", 0.0, 2.0, 0.999},        {"large faces", 0.0, 6.0, 0.3},
+        {"far off", 3.0e4, 0.5, 0.2},   {"far slivers", 1.0e5, 3.0, 0.9999},
+    };
+    for (const auto& soup : soups) {
+        std::mt19937 random(11);
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        std::vector<float> vertices;
+        std::vector<uint32_t> triangles;
+        for (uint32_t t = 0; t < 400; ++t) {
+            double a[3], b[3], c[3];
+            for (int k = 0; k < 3; ++k) {
+                a[k] = soup.offset + 5.0 * unit(random);
+                b[k] = a[k] + soup.size * unit(random);
+                c[k] = a[k] + soup.size * unit(random);
+            }
+            for (int k = 0; k < 3; ++k)
+                c[k] += soup.thin * (0.5 * (a[k] + b[k]) - c[k]);
+            if (t % 37 == 0)
+                std::copy(a, a + 3, b); // a face without area
+            for (const double* corner : {a, b, c})
+                for (int k = 0; k < 3; ++k)
+                    vertices.push_back(float(corner[k]));
+            triangles.insert(triangles.end(), {3 * t, 3 * t + 1, 3 * t + 2});
+        }
+        const auto surface = ReferenceSurface::Build(vertices, triangles, nullptr);
+        ASSERT_NE(surface, nullptr) << soup.name;
+        const auto corner = [&](uint32_t t, int c, int k) { return double(vertices[3 * triangles[3 * t + c] + k]); };
+        const auto nearestOfAll = [&](const double* p) {
+            double best = std::numeric_limits<double>::infinity();
+            for (uint32_t t = 0; t < 400; ++t) {
+                double a[3], b[3], c[3], q[3];
+                for (int k = 0; k < 3; ++k) {
+                    a[k] = corner(t, 0, k);
+                    b[k] = corner(t, 1, k);
+                    c[k] = corner(t, 2, k);
+                }
+                ClosestPointOnTriangleD(p, a, b, c, q);
+                best = std::min(best, std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1])
+                                                + (p[2] - q[2]) * (p[2] - q[2])));
+            }
+            return best;
+        };
+        uint32_t seed = 0;
+        for (int i = 0; i < 600; ++i) {
+            // Near a random face: on it, just off its plane, past an edge, or out in the open.
+            const uint32_t t = uint32_t(random() % 400);
+            const double u = 0.5 * (1.0 + unit(random)), v = 0.5 * (1.0 + unit(random)) * (1.0 - u);
+            const double lift = i % 4 == 0 ? 0.0 : std::pow(10.0, -6.0 + 6.0 * (0.5 * (1.0 + unit(random))));
+            double p[3];
+            for (int k = 0; k < 3; ++k)
+                p[k] = corner(t, 0, k) + u * (corner(t, 1, k) - corner(t, 0, k))
+                       + v * (corner(t, 2, k) - corner(t, 0, k)) + lift * unit(random);
+            const double expected = nearestOfAll(p);
+            for (const uint32_t from : {std::numeric_limits<uint32_t>::max(), seed, t}) {
+                const ReferenceSurface::Closest found = surface->closest(p, from);
+                EXPECT_NEAR(std::abs(found.distance), expected, 1e-9 * (1.0 + soup.offset + expected))
+                    << soup.name << ", point " << i << ", seed " << from;
+                seed = found.triangle;
+            }
+        }
+    }
+}
+
 } // namespace
