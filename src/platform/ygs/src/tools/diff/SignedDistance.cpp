@@ -117,6 +117,10 @@ namespace {
 // that holds it (the normal about unit length; zero for a triangle without
 // area, where the sphere alone bounds it).
 struct TriangleBounds {
+    // Left unset: the array is filled on all threads, which then take its
+    // page faults; zeroing it first would take them all on one.
+    TriangleBounds() {}
+
     float centre[3];
     float radius; // rounded up
     float normal[3];
@@ -270,7 +274,8 @@ TriangleBounds BoundsOf(const float* vertices, const uint32_t* corners)
     for (int k = 0; k < 3; ++k)
         for (int axis = 0; axis < 3; ++axis)
             corner[k][axis] = vertices[3 * size_t(corners[k]) + size_t(axis)];
-    TriangleBounds b{};
+    TriangleBounds b;
+    std::fill(b.normal, b.normal + 3, 0.0f);
     for (int axis = 0; axis < 3; ++axis)
         b.centre[axis] = float((corner[0][axis] + corner[1][axis] + corner[2][axis]) / 3.0);
     double ab[3], ac[3], n[3];
@@ -339,7 +344,8 @@ std::unique_ptr<ReferenceSurface> ReferenceSurface::Build(std::vector<float> ver
     d.geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
     if (d.geometry == nullptr)
         return fail("Embree refused the reference's geometry");
-    // The tree reads the arrays in place; its vector loads read one float past the last vertex.
+    // The tree reads the arrays in place; its vector loads read one float past
+    // the last vertex (room the caller may have left, or the array moves).
     d.vertexData = std::move(vertices);
     d.indexData = std::move(triangles);
     d.vertexData.push_back(0.0f);

@@ -23,7 +23,8 @@ public:
     ReferenceSurface(const ReferenceSurface&) = delete;
     ReferenceSurface& operator=(const ReferenceSurface&) = delete;
 
-    // vertices: 3 floats each; triangles: 3 vertex indices each. Null (with
+    // vertices: 3 floats each (an array with room for one float more is
+    // taken over without a copy); triangles: 3 vertex indices each. Null (with
     // the reason in *error) without triangles, with an index past the
     // vertices, a non-finite coordinate, or when Embree refuses.
     static std::unique_ptr<ReferenceSurface> Build(std::vector<float> vertices, std::vector<uint32_t> triangles,
