@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 namespace Mavix::Graphics {
 namespace {
@@ -39,10 +40,11 @@ inline void Mix(const double* a, const double* ab, const double* ac, double v, d
         out[k] = a[k] + v * ab[k] + w * ac[k];
 }
 
-// Points handled per slice; cancel and progress are looked at between slices.
-constexpr int kSlices = 20;
-// Small enough that a slice ends without long waits for its last chunk.
+// Points per chunk: small enough that a stop is seen soon and the run ends
+// without a long wait for its last chunk.
 constexpr size_t kGrain = 512;
+// The progress is told in steps of this many percent.
+constexpr int kProgressStep = 5;
 
 } // namespace
 
@@ -448,37 +450,51 @@ bool SignedDistances(const ReferenceSurface& surface, const std::vector<float>& 
 {
     const size_t count = points.size() / 3;
     out.assign(count, 0.0);
-    const size_t perSlice = std::max<size_t>(kGrain, (count + kSlices - 1) / kSlices);
-    for (size_t first = 0; first < count; first += perSlice) {
-        if (run.cancelled && run.cancelled()) {
-            out.clear();
-            return false;
-        }
-        const size_t last = std::min(count, first + perSlice);
-        ParallelFor(
-            last - first, kGrain,
-            [&](size_t begin, size_t end) {
-                // Neighbouring vertices mostly share their nearest face.
-                uint32_t seed = std::numeric_limits<uint32_t>::max();
-                for (size_t i = first + begin; i != first + end; ++i) {
-                    const double p[3] = {points[3 * i], points[3 * i + 1], points[3 * i + 2]};
-                    if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
-                        out[i] = std::numeric_limits<double>::quiet_NaN();
-                        continue;
-                    }
-                    const ReferenceSurface::Closest found = surface.closest(p, seed);
-                    out[i] = found.distance;
-                    seed = found.triangle;
+    // One pass over all points: a pass per step of the progress would wait at
+    // each step for its last chunk, on a thread the system may hold back.
+    // The calling thread takes chunks as the others do, and between its own
+    // asks whether to stop and says how far the run has come.
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<size_t> done{0};
+    std::atomic<bool> stopped{false};
+    int reported = 0;
+    ParallelFor(
+        count, kGrain,
+        [&](size_t begin, size_t end) {
+            if (stopped.load(std::memory_order_relaxed))
+                return;
+            // Neighbouring vertices mostly share their nearest face.
+            uint32_t seed = std::numeric_limits<uint32_t>::max();
+            for (size_t i = begin; i != end; ++i) {
+                const double p[3] = {points[3 * i], points[3 * i + 1], points[3 * i + 2]};
+                if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
+                    out[i] = std::numeric_limits<double>::quiet_NaN();
+                    continue;
                 }
-            },
-            run.mostThreads);
-        if (run.progress)
-            run.progress(int(100 * last / std::max<size_t>(1, count)));
-    }
-    if (run.cancelled && run.cancelled()) {
+                const ReferenceSurface::Closest found = surface.closest(p, seed);
+                out[i] = found.distance;
+                seed = found.triangle;
+            }
+            const size_t now = done.fetch_add(end - begin, std::memory_order_relaxed) + (end - begin);
+            if (std::this_thread::get_id() != caller)
+                return;
+            if (run.cancelled && run.cancelled()) {
+                stopped = true;
+                return;
+            }
+            const int percent = int(100 * now / std::max<size_t>(1, count));
+            if (run.progress && percent >= reported + kProgressStep) {
+                reported = percent;
+                run.progress(percent);
+            }
+        },
+        run.mostThreads);
+    if (stopped.load() || (run.cancelled && run.cancelled())) {
         out.clear();
         return false;
     }
+    if (run.progress)
+        run.progress(100);
     return true;
 }
 

@@ -56,14 +56,14 @@ private:
 };
 
 struct DistanceRun {
-    std::function<bool()> cancelled;           // asked between slices; true stops the run
-    std::function<void(int percent)> progress; // on the calling thread, after each slice
+    std::function<bool()> cancelled;           // asked on the calling thread between chunks; true stops the run
+    std::function<void(int percent)> progress; // on the calling thread, every few percent and at the end
     int mostThreads = 0;                       // 0: the scheduler's choice
 };
 
 // Signed distances of points (3 floats each) to the surface (NaN for a point
-// that is not finite), on the task
-// scheduler in slices. False, with `out` emptied, when the run was cancelled.
+// that is not finite), on the task scheduler. False, with `out` emptied, when
+// the run was cancelled.
 MVX_YGS_EXPORT bool SignedDistances(const ReferenceSurface& surface, const std::vector<float>& points,
                                     std::vector<double>& out, const DistanceRun& run = DistanceRun());
 
