@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -492,6 +493,63 @@ TEST(ReferenceSurface, SearchPassesOverNoFaceThatCouldBeTheNearest)
             }
         }
     }
+}
+
+// Many points over a grid of faces: every distance is the one a search from
+// that point alone finds; the progress comes on the calling thread, rising to
+// 100; a stop asked for leaves nothing.
+TEST(ReferenceSurface, DistancesOfARunAreThoseOfEachPointAlone)
+{
+    const int cells = 40;
+    std::vector<float> vertices;
+    std::vector<uint32_t> triangles;
+    for (int y = 0; y <= cells; ++y)
+        for (int x = 0; x <= cells; ++x)
+            vertices.insert(vertices.end(), {float(x), float(y), 0.3f * std::sin(0.7f * float(x + 2 * y))});
+    const auto at = [&](int x, int y) { return uint32_t(y * (cells + 1) + x); };
+    for (int y = 0; y < cells; ++y)
+        for (int x = 0; x < cells; ++x) {
+            triangles.insert(triangles.end(), {at(x, y), at(x + 1, y), at(x + 1, y + 1)});
+            triangles.insert(triangles.end(), {at(x, y), at(x + 1, y + 1), at(x, y + 1)});
+        }
+    const auto surface = ReferenceSurface::Build(vertices, triangles, nullptr);
+    ASSERT_NE(surface, nullptr);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> across(-2.0f, float(cells) + 2.0f), height(-3.0f, 3.0f);
+    std::vector<float> points;
+    for (int i = 0; i < 60000; ++i)
+        points.insert(points.end(), {across(random), across(random), height(random)});
+    points[3 * 77] = std::numeric_limits<float>::quiet_NaN();
+
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<int> told;
+    bool elsewhere = false;
+    DistanceRun run;
+    run.progress = [&](int percent) {
+        elsewhere = elsewhere || std::this_thread::get_id() != caller;
+        told.push_back(percent);
+    };
+    std::vector<double> out;
+    ASSERT_TRUE(SignedDistances(*surface, points, out, run));
+    ASSERT_EQ(out.size(), points.size() / 3);
+    EXPECT_TRUE(std::isnan(out[77]));
+    const uint32_t noSeed = std::numeric_limits<uint32_t>::max();
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (i == 77)
+            continue;
+        const double p[3] = {points[3 * i], points[3 * i + 1], points[3 * i + 2]};
+        ASSERT_NEAR(out[i], surface->closest(p, noSeed).distance, 1e-9) << "point " << i;
+    }
+    EXPECT_FALSE(elsewhere);
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(told.back(), 100);
+
+    int asked = 0;
+    run.progress = nullptr;
+    run.cancelled = [&] { return ++asked > 2; };
+    EXPECT_FALSE(SignedDistances(*surface, points, out, run));
+    EXPECT_TRUE(out.empty());
 }
 
 } // namespace
