@@ -907,12 +907,12 @@ Bitte wählen Sie einen anderen Namen.</translation>
 <context>
     <name>Kvl::AppCreate::CloudUploadFollower</name>
     <message>
-        <location filename="../../app/app_create/cloud/CloudUploadFollower.cpp" line="+184"/>
+        <location filename="../../app/app_create/cloud/CloudUploadFollower.cpp" line="+176"/>
         <source>The upload was cancelled; photos left to upload: %1.</source>
         <translation>Das Hochladen wurde abgebrochen; noch hochzuladende Fotos: %1.</translation>
     </message>
     <message>
-        <location line="+82"/>
+        <location line="+58"/>
         <source>You are signed out of the cloud.</source>
         <translation>Sie sind von der Cloud abgemeldet.</translation>
     </message>
@@ -1132,7 +1132,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>er kann nicht angelegt werden</translation>
     </message>
     <message>
-        <location line="+331"/>
+        <location line="+295"/>
         <source>Cancel this project?</source>
         <translation>Dieses Projekt abbrechen?</translation>
     </message>
@@ -1142,7 +1142,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>In den Projektordner „%1“ kann nicht geschrieben werden: %2.</translation>
     </message>
     <message>
-        <location line="+190"/>
+        <location line="+191"/>
         <source>is not a JPEG photo (.jpg)</source>
         <translation>ist kein JPEG-Foto (.jpg)</translation>
     </message>
@@ -1163,27 +1163,27 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
     </message>
     <message>
         <location line="-19"/>
-        <location line="+521"/>
+        <location line="+495"/>
         <source>a different photo of that name is already in the cloud folder</source>
         <translation>im Cloud-Ordner liegt bereits ein anderes Foto dieses Namens</translation>
     </message>
     <message>
-        <location line="+206"/>
+        <location line="+190"/>
         <source>The photos could not be uploaded</source>
         <translation>Die Fotos konnten nicht hochgeladen werden</translation>
     </message>
     <message>
-        <location line="-524"/>
+        <location line="-486"/>
         <source>The photos are still being read.</source>
         <translation>Die Fotos werden noch gelesen.</translation>
     </message>
     <message>
-        <location line="-701"/>
+        <location line="-671"/>
         <source>The cloud storage did not take the photos that replace the folder&apos;s ones: %1.</source>
         <translation>Der Cloud-Speicher hat die Fotos, die die des Ordners ersetzen, nicht angenommen: %1.</translation>
     </message>
     <message>
-        <location line="+559"/>
+        <location line="+529"/>
         <source>Duplicate file names are found.</source>
         <translation>Es wurden doppelte Dateinamen gefunden.</translation>
     </message>
@@ -1197,7 +1197,7 @@ Klicken Sie auf &quot;Nein&quot;, um nur Dateien ohne doppelte Namen hinzuzufüg
 Klicken Sie auf &quot;Ja&quot;, um vorhandene Dateien zu überschreiben.</translation>
     </message>
     <message>
-        <location line="+146"/>
+        <location line="+147"/>
         <location line="+96"/>
         <source>Please select at least %1 photos.</source>
         <translation>Bitte wählen Sie mindestens %1 Fotos aus.</translation>
@@ -1205,24 +1205,24 @@ Klicken Sie auf &quot;Ja&quot;, um vorhandene Dateien zu überschreiben.</transl
     <message>
         <location line="-4"/>
         <location line="+66"/>
-        <location line="+373"/>
+        <location line="+334"/>
         <source>Please select some photos.</source>
         <translation>Bitte wählen Sie einige Fotos aus.</translation>
     </message>
     <message>
-        <location line="-459"/>
+        <location line="-420"/>
         <location line="+29"/>
         <location line="+20"/>
         <source>The page has no controller.</source>
         <translation>Die Seite hat keinen Controller.</translation>
     </message>
     <message>
-        <location line="-546"/>
+        <location line="-544"/>
         <source>Project folder</source>
         <translation>Projektordner</translation>
     </message>
     <message>
-        <location line="+547"/>
+        <location line="+545"/>
         <source>The model could not be ordered</source>
         <translation>Das Modell konnte nicht in Auftrag gegeben werden</translation>
     </message>
@@ -1232,7 +1232,7 @@ Klicken Sie auf &quot;Ja&quot;, um vorhandene Dateien zu überschreiben.</transl
         <translation>Die Fotos, die die des Ordners ersetzen, werden noch geschrieben.</translation>
     </message>
     <message>
-        <location line="+56"/>
+        <location line="+57"/>
         <source>The task manager did not start the job.</source>
         <translation>Die Auftragsverwaltung hat den Auftrag nicht gestartet.</translation>
     </message>
@@ -4375,7 +4375,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>Kvl::Services::UploadTask</name>
     <message>
-        <location filename="../../app/app_service/service/tasks/UploadTask.cpp" line="+294"/>
+        <location filename="../../app/app_service/service/tasks/UploadTask.cpp" line="+316"/>
         <source>Sign in to upload the photos.</source>
         <translation>Melden Sie sich an, um die Fotos hochzuladen.</translation>
     </message>
@@ -4385,7 +4385,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Der Cloud-Speicher hat den Ordner für die Fotos abgelehnt.</translation>
     </message>
     <message>
-        <location line="+64"/>
+        <location line="+66"/>
         <source>The cloud storage has no room for the photos.</source>
         <translation>Der Cloud-Speicher hat keinen Platz für die Fotos.</translation>
     </message>

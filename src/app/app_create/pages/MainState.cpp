@@ -1,30 +1,30 @@
 #include "MainState.h"
 
-#include "AddPhotosCommand.h"
 #include "CloudCreateViewController.h"
 #include "CreateMessages.h"
 #include "CreateView.h"
 #include "CreateViewController.h"
 #include "CreationBookkeeping.h"
-#include "CreationJobBuilder.h"
-#include "LocalCreation.h"
-#include "PhotoItemPainter.h"
-#include "PhotoLimitCommand.h"
-#include "PhotoLocationFlyout.h"
-#include "PhotoPreview.h"
-#include "ValidatePhotosCommand.h"
 
 #include <Mavix/Core/WorkThenMain.h>
+#include <app_create/cloud/PhotoLocationFlyout.h>
+#include <app_create/jobs/CreationJobBuilder.h>
+#include <app_create/local/LocalCreation.h>
+#include <app_create/local/PhotoLimitCommand.h>
+#include <app_create/local/ValidatePhotosCommand.h>
+#include <app_create/photos/AddPhotosCommand.h>
+#include <app_create/photos/PhotoItemPainter.h>
+#include <app_create/photos/PhotoPreview.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/CachedPhotoSceneData.h>
-#include <app_service/service/CloudPlatformSession.h>
-#include <app_service/service/CloudService.h>
-#include <app_service/service/IConfigManager.h>
-#include <app_service/service/IMeshResult.h>
-#include <app_service/service/ITaskManager.h>
-#include <app_service/service/IUploadFileList.h>
-#include <app_service/service/SequentialTaskGroup.h>
-#include <app_service/service/UploadTask.h>
+#include <app_service/service/cloud/CloudPlatformSession.h>
+#include <app_service/service/cloud/CloudService.h>
+#include <app_service/service/config/IConfigManager.h>
+#include <app_service/service/jobs/IMeshResult.h>
+#include <app_service/service/scenedata/CachedPhotoSceneData.h>
+#include <app_service/service/tasks/ITaskManager.h>
+#include <app_service/service/tasks/IUploadFileList.h>
+#include <app_service/service/tasks/SequentialTaskGroup.h>
+#include <app_service/service/tasks/UploadTask.h>
 #include <common_res/String.h>
 #include <common_util/ConfigKeys.h>
 

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "AState.h"
-#include "CloudFolderPhotoInfo.h"
-#include "CloudFolderStore.h"
-#include "CloudUploadFollower.h"
 #include "CreationBookkeeping.h"
-#include "LocalCreation.h"
-#include "PhotoHeaders.h"
 
-#include <app_service/service/MeshCreationTask.h>
+#include <app_create/cloud/CloudFolderPhotoInfo.h>
+#include <app_create/cloud/CloudFolderStore.h>
+#include <app_create/cloud/CloudUploadFollower.h>
+#include <app_create/local/LocalCreation.h>
+#include <app_create/photos/PhotoHeaders.h>
+#include <app_service/service/jobs/MeshCreationTask.h>
 
 #include <QFuture>
 #include <QList>

@@ -4,24 +4,24 @@
 // not sent again after a restart, a failed upload named with its reason and
 // the project left as it was, and items of the drive that cannot be taken
 // refused.
-#include "CreateDevServerFixture.h"
-#include "CreateTestSupport.h"
+#include "../CreateDevServerFixture.h"
+#include "../CreateTestSupport.h"
 
 #include <Kvl/Platform/Connectivity.h>
-#include <app_create/CloudCreateViewController.h>
-#include <app_create/CloudFolderStore.h>
-#include <app_create/CreateView.h>
-#include <app_create/MainState.h>
-#include <app_create/PhotoItemPainter.h>
-#include <app_create/PhotoModel.h>
-#include <app_create/PhotoPreview.h>
+#include <app_create/cloud/CloudFolderStore.h>
+#include <app_create/pages/CloudCreateViewController.h>
+#include <app_create/pages/CreateView.h>
+#include <app_create/pages/MainState.h>
+#include <app_create/photos/PhotoItemPainter.h>
+#include <app_create/photos/PhotoModel.h>
+#include <app_create/photos/PhotoPreview.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/CloudPlatformSession.h>
-#include <app_service/service/CloudService.h>
-#include <app_service/service/ISceneData.h>
-#include <app_service/service/ITaskManager.h>
-#include <app_service/service/SequentialTaskGroup.h>
-#include <app_service/service/UploadTask.h>
+#include <app_service/service/cloud/CloudPlatformSession.h>
+#include <app_service/service/cloud/CloudService.h>
+#include <app_service/service/scenedata/ISceneData.h>
+#include <app_service/service/tasks/ITaskManager.h>
+#include <app_service/service/tasks/SequentialTaskGroup.h>
+#include <app_service/service/tasks/UploadTask.h>
 
 #include <QPointer>
 #include <QSignalSpy>

@@ -4,14 +4,14 @@
 // reaches a record that is gone; the overwrite marks belong to their folder;
 // a new folder learns its id from the uploads; only the local run handed
 // over ends it, once.
-#include "CreateTestSupport.h"
+#include "../CreateTestSupport.h"
 
-#include <app_create/CloudFolderPhotoInfo.h>
-#include <app_create/CloudFolderStore.h>
-#include <app_create/CloudUploadFollower.h>
-#include <app_create/CreationBookkeeping.h>
-#include <app_service/service/SequentialTaskGroup.h>
-#include <app_service/service/UploadTask.h>
+#include <app_create/cloud/CloudFolderPhotoInfo.h>
+#include <app_create/cloud/CloudFolderStore.h>
+#include <app_create/cloud/CloudUploadFollower.h>
+#include <app_create/pages/CreationBookkeeping.h>
+#include <app_service/service/tasks/SequentialTaskGroup.h>
+#include <app_service/service/tasks/UploadTask.h>
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,10 @@
 #include "CreationBookkeeping.h"
 
-#include "CloudFolderPhotoInfo.h"
-#include "CloudUploadFollower.h"
-
 #include <Mavix/Core/WorkThenMain.h>
-#include <app_service/service/ITask.h>
-#include <app_service/service/SequentialTaskGroup.h>
+#include <app_create/cloud/CloudFolderPhotoInfo.h>
+#include <app_create/cloud/CloudUploadFollower.h>
+#include <app_service/service/tasks/ITask.h>
+#include <app_service/service/tasks/SequentialTaskGroup.h>
 
 #include <QFileInfo>
 #include <QMutex>

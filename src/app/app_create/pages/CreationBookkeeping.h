@@ -1,8 +1,9 @@
 #pragma once
 
-#include "CloudFile.h"
-#include "CloudFolderStore.h"
 #include <kvl_app_create_export.h>
+
+#include <app_create/cloud/CloudFile.h>
+#include <app_create/cloud/CloudFolderStore.h>
 
 #include <QList>
 #include <QMap>
