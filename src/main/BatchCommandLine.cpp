@@ -5,8 +5,8 @@
 #include "ChainMode.h"
 
 #include <Kvl/Platform/CommandInterpreter.h>
-#include <app_create/EngineCommandLines.h>
-#include <app_create/LocalReconstruct.h>
+#include <app_create/reconstruction/EngineCommandLines.h>
+#include <app_create/reconstruction/LocalReconstruct.h>
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,12 +7,12 @@
 
 #include <Ostrel/WebServicesUI/WebServicesUIManager.h>
 #include <Qanto/ZfmFacade.h>
-#include <app_create/MeshJobEndObserver.h>
+#include <app_create/jobs/MeshJobEndObserver.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/DocumentService.h>
-#include <app_service/service/FeedbackPostManager.h>
-#include <app_service/service/IConfigManager.h>
-#include <app_service/service/ITaskManager.h>
+#include <app_service/service/config/IConfigManager.h>
+#include <app_service/service/documents/DocumentService.h>
+#include <app_service/service/reporting/FeedbackPostManager.h>
+#include <app_service/service/tasks/ITaskManager.h>
 #include <common_res/Fonts.h>
 #include <common_res/String.h>
 #include <common_res/Styles.h>

@@ -2,7 +2,7 @@
 
 #include <app_dashboard/DashboardVC.h>
 #include <app_dashboard/DashboardView.h>
-#include <app_edit/EditableMeshVC.h>
+#include <app_edit/workspace/EditableMeshVC.h>
 #include <ui_base/view/BaseView.h>
 #include <ui_toolkit/actionpanel/ActionPanelVC.h>
 

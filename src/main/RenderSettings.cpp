@@ -1,7 +1,7 @@
 #include "RenderSettings.h"
 
 #include <Mavix/Graphics/IGraphicsSettings.h>
-#include <app_service/service/IConfigManager.h>
+#include <app_service/service/config/IConfigManager.h>
 #include <common_res/Styles.h>
 #include <common_util/ConfigKeys.h>
 #include <common_util/Conversion.h>

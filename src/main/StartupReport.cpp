@@ -4,7 +4,7 @@
 #include <Mavix/Objects/Util.h>
 #include <app_service/appapi/IAppManager.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/IConfigManager.h>
+#include <app_service/service/config/IConfigManager.h>
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #include "WebAddress.h"
 
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/IConfigManager.h>
+#include <app_service/service/config/IConfigManager.h>
 
 #include <QDesktopServices>
 

@@ -1,6 +1,6 @@
 #include "CloudSessionLink.h"
 
-#include <app_service/service/CloudPlatformSession.h>
+#include <app_service/service/cloud/CloudPlatformSession.h>
 
 #include <gtest/gtest.h>
 

@@ -13,10 +13,10 @@
 #include <app_dashboard/DashboardNubeoThumbnail.h>
 #include <app_dashboard/DashboardView.h>
 #include <app_dashboard/tasks/DashboardNubeoTaskManager.h>
-#include <app_service/service/CloudPlatformSession.h>
-#include <app_service/service/CloudService.h>
-#include <app_service/service/CloudSessionStorage.h>
-#include <app_service/service/MeshCreationTask.h>
+#include <app_service/service/cloud/CloudPlatformSession.h>
+#include <app_service/service/cloud/CloudService.h>
+#include <app_service/service/cloud/CloudSessionStorage.h>
+#include <app_service/service/jobs/MeshCreationTask.h>
 #include <ui_base/view/ENubeoTaskStatus.h>
 #include <ui_toolkit/meshview/MeshViewController.h>
 #include <ui_toolkit/stack/StackedWidget.h>

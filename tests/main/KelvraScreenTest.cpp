@@ -1898,7 +1898,7 @@ long long FacesOfTheArchivedObj(const QString& archive, const QString& folder)
 }
 
 // The publish button, as a person publishes the open model for the first
-// time: a title typed into its panel, "Publish to gallery", the publishing
+// time: a title typed into its panel without a click, "Publish to gallery", the publishing
 // terms agreed to, "Yes" to the question, the account typed into the sign-in
 // window; the program says the model is published, and the server's gallery
 // holds a project of that title with the view's picture and the bunny with
@@ -1938,8 +1938,8 @@ TEST_P(KelvraPublishEditorScreenTest, PublishSendsTheBunnyToTheGalleryOfTheServe
     ASSERT_FALSE(field.isNull()) << "the publish button opened no panel with a title field (picture: " << openedPicture
                                  << ")";
 
-    // Once the title field holds a title the panel's button at its foot comes on.
-    ASSERT_TRUE(ClickAfterHover(*this, field.center()));
+    // The title field has the keyboard as the panel opens; once it holds a
+    // title the panel's button at its foot comes on.
     ASSERT_TRUE(m_display.Type(title));
     const QRect foot(form.left(), form.bottom() - 60, form.width(), 60);
     QImage titled;

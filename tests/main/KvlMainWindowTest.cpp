@@ -3,8 +3,8 @@
 #include <Mavix/Core/Dispatch.h>
 #include <Ostrel/WebServicesUI/WebServicesUIManager.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/ITaskManager.h>
 #include <app_service/service/ShutdownProtocol.h>
+#include <app_service/service/tasks/ITaskManager.h>
 #include <common_res/String.h>
 #include <common_util/ConfigKeys.h>
 #include <ui_base/command/CommandBag.h>

@@ -2,7 +2,7 @@
 
 #include <Mavix/Graphics/IGraphicsSystem.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/DocumentService.h>
+#include <app_service/service/documents/DocumentService.h>
 
 #include <gtest/gtest.h>
 

@@ -9,12 +9,12 @@
 #include "EngineTestSupport.h"
 #include "PhotoSetFixture.h"
 
-#include <app_create/CreateMessages.h>
-#include <app_create/EngineCommandLines.h>
-#include <app_create/GpuContext.h>
-#include <app_create/LocalCreationRun.h>
-#include <app_create/LocalReconstruct.h>
-#include <app_create/LocalReconstructionTask.h>
+#include <app_create/local/LocalCreationRun.h>
+#include <app_create/pages/CreateMessages.h>
+#include <app_create/reconstruction/EngineCommandLines.h>
+#include <app_create/reconstruction/GpuContext.h>
+#include <app_create/reconstruction/LocalReconstruct.h>
+#include <app_create/reconstruction/LocalReconstructionTask.h>
 
 #include <benchmark/benchmark.h>
 

@@ -5,11 +5,11 @@
 // folder; only their headers matter, so each is a small JPEG whose frame
 // header states 4000 x 3000. Run by hand, in a Release build; exits 1 when a
 // bound is missed.
-#include <app_create/CreateProjectPanel.h>
-#include <app_create/CreateView.h>
-#include <app_create/LocalCreateViewController.h>
-#include <app_create/MainState.h>
-#include <app_create/PhotoHeaders.h>
+#include <app_create/pages/CreateProjectPanel.h>
+#include <app_create/pages/CreateView.h>
+#include <app_create/pages/LocalCreateViewController.h>
+#include <app_create/pages/MainState.h>
+#include <app_create/photos/PhotoHeaders.h>
 
 #include <QApplication>
 #include <QBuffer>

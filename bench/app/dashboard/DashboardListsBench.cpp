@@ -13,10 +13,10 @@
 #include <app_dashboard/DashboardNubeoListModel.h>
 #include <app_dashboard/DashboardPreviewLoader.h>
 #include <app_dashboard/DashboardThumbnailDelegate.h>
-#include <app_service/service/CachedSceneData.h>
-#include <app_service/service/MeshCreationTask.h>
-#include <app_service/service/SceneCache.h>
-#include <app_service/service/SceneCacheItem.h>
+#include <app_service/service/jobs/MeshCreationTask.h>
+#include <app_service/service/jobs/SceneCache.h>
+#include <app_service/service/jobs/SceneCacheItem.h>
+#include <app_service/service/scenedata/CachedSceneData.h>
 
 #include <benchmark/benchmark.h>
 

@@ -14,8 +14,8 @@
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/IO/Formats.h>
-#include <app_service/service/DocumentService.h>
-#include <app_service/service/ExportParameters.h>
+#include <app_service/service/documents/DocumentService.h>
+#include <app_service/service/documents/ExportParameters.h>
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // How long a state change of a running task takes to reach a watcher on the
 // main thread while the task manager holds 20 running tasks and has seen
 // 1,000 finish. Run by hand, in a Release build.
-#include <app_service/service/ITask.h>
-#include <app_service/service/TaskJob.h>
-#include <app_service/service/TaskManager.h>
-#include <app_service/service/TaskWatcher.h>
+#include <app_service/service/tasks/ITask.h>
+#include <app_service/service/tasks/TaskJob.h>
+#include <app_service/service/tasks/TaskManager.h>
+#include <app_service/service/tasks/TaskWatcher.h>
 
 #include <benchmark/benchmark.h>
 

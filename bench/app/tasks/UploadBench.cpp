@@ -12,11 +12,11 @@
 #include <Kvl/Platform/ProcessInfo.h>
 #include <Ostrel/WebServices/WebServicesManager.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/CloudPlatformSession.h>
-#include <app_service/service/CloudService.h>
-#include <app_service/service/CloudSessionStorage.h>
-#include <app_service/service/ITaskManager.h>
-#include <app_service/service/UploadTask.h>
+#include <app_service/service/cloud/CloudPlatformSession.h>
+#include <app_service/service/cloud/CloudService.h>
+#include <app_service/service/cloud/CloudSessionStorage.h>
+#include <app_service/service/tasks/ITaskManager.h>
+#include <app_service/service/tasks/UploadTask.h>
 
 #include <QApplication>
 #include <QDir>

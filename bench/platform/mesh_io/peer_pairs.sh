@@ -7,11 +7,13 @@
 #   bench/platform/mesh_io/peer_pairs.sh <build dir> [triangles ...]   (default 2000000 8000000)
 #   RUNS=5 (default) runs of each side.
 #
-# The pairs: binary PLY against CloudCompare, binary STL and OBJ against
-# assimp's raw import, the package against cat of its file, signed distances of
-# 2M points to 2M triangles with both loads against CloudCompare's C2M, the
-# defect analysis of 200k damaged and 2M sound triangles against MeshLab's
-# topological measures, and the peak memory of an open. CloudCompare and
+# Ours are mvx_mesh_open, mvx_ygs_analysis_open (distances) and
+# mvx_ygs_defects_open (defects). The pairs: binary PLY against CloudCompare,
+# binary STL and OBJ against assimp's raw import, the package against cat of
+# its file, signed distances of 2M points to 2M triangles with both loads
+# against CloudCompare's C2M, the defect analysis of 200k damaged and 2M sound
+# triangles against MeshLab's topological measures, and the peak memory of an
+# open. CloudCompare and
 # MeshLab run on one Xvfb started for the whole run. Nothing is installed:
 # missing programs are named, with the Debian package that has them, and
 # their pairs skipped.
@@ -25,6 +27,7 @@ runs=${RUNS:-5}
 
 open_tool=$build/bin/mvx_mesh_open
 analysis_tool=$build/bin/mvx_ygs_analysis_open
+defects_tool=$build/bin/mvx_ygs_defects_open
 
 missing=0
 need() { # program, Debian package
@@ -42,6 +45,7 @@ need meshlabserver meshlab || have_meshlab=0
 need Xvfb xvfb || have_x=0
 [ -x "$open_tool" ] || { echo "MISSING $open_tool: build the target mvx_mesh_open"; exit 2; }
 [ -x "$analysis_tool" ] || { echo "MISSING $analysis_tool: build the target mvx_ygs_analysis_open (analysis pairs skipped)"; analysis_tool=; }
+[ -x "$defects_tool" ] || { echo "MISSING $defects_tool: build the target mvx_ygs_defects_open (defect pairs skipped)"; defects_tool=; }
 [ $have_time = 1 ] || { echo "peak memory needs /usr/bin/time"; exit 2; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/mvx-peer-pairs-XXXXXX")
@@ -147,7 +151,7 @@ if [ -n "$analysis_tool" ]; then
             "$analysis_tool" distance "$work/2000000.ply" "$work/4000000.ply" -- \
             CloudCompare -SILENT -NO_TIMESTAMP -AUTO_SAVE OFF -O "$work/4000000.ply" -O "$work/2000000.ply" -C2M_DIST
     fi
-    if [ $have_meshlab = 1 ]; then
+    if [ $have_meshlab = 1 ] && [ -n "$defects_tool" ]; then
         cat >"$work/topology.mlx" <<'EOF'
 <!DOCTYPE FilterScript>
 <FilterScript>
@@ -156,10 +160,10 @@ if [ -n "$analysis_tool" ]; then
 EOF
         "$open_tool" damage "$work" 200000 >/dev/null
         pair "defect analysis 200k damaged / MeshLab topology" 0.5 -- \
-            "$analysis_tool" defects "$work/200000-damaged.ply" -- \
+            "$defects_tool" "$work/200000-damaged.ply" -- \
             meshlabserver -i "$work/200000-damaged.ply" -s "$work/topology.mlx"
         pair "defect analysis 2M sound / MeshLab topology" 0.5 -- \
-            "$analysis_tool" defects "$work/2000000.ply" -- meshlabserver -i "$work/2000000.ply" -s "$work/topology.mlx"
+            "$defects_tool" "$work/2000000.ply" -- meshlabserver -i "$work/2000000.ply" -s "$work/topology.mlx"
     fi
 fi
 exit $missing

@@ -58,7 +58,7 @@ int Distance(const char* referenceFile, const char* comparedFile)
     const auto analysisStart = Clock::now();
     std::vector<float> vertices;
     std::vector<uint32_t> triangles;
-    vertices.reserve(3 * reference.mesh.n_vertices());
+    vertices.reserve(3 * reference.mesh.n_vertices() + 1); // taken over by the search without a copy
     triangles.reserve(3 * reference.mesh.n_faces());
     for (const auto v : reference.mesh.vertices())
         vertices.insert(vertices.end(), reference.mesh.point(v).data(), reference.mesh.point(v).data() + 3);

@@ -133,7 +133,9 @@ void BM_DifferenceAnalysis(benchmark::State& state)
         std::string why;
         // The tool hands its own arrays over; their copies are not part of the analysis.
         state.PauseTiming();
-        std::vector<float> vertices = r.vertices;
+        std::vector<float> vertices;
+        vertices.reserve(r.vertices.size() + 1); // as the tool leaves room for the search's one float more
+        vertices = r.vertices;
         std::vector<uint32_t> triangles = r.triangles;
         state.ResumeTiming();
         const auto begun = std::chrono::steady_clock::now();

@@ -27,8 +27,8 @@
 #include <Mavix/IO/MeshIOService.h>
 #include <Mavix/IO/ModelData.h>
 #include <Mavix/Objects/Vector3.h>
-#include <app_service/service/DocumentService.h>
-#include <app_service/service/KvlDocument.h>
+#include <app_service/service/documents/DocumentService.h>
+#include <app_service/service/documents/KvlDocument.h>
 #include <ui_base/dialog/TaskDialog.h>
 #include <ui_toolkit/meshview/MeshView.h>
 #include <ui_toolkit/meshview/MeshViewController.h>

@@ -9,7 +9,7 @@
 #include <Mavix/Graphics/CameraController.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Objects/IQVMNode.h>
-#include <app_service/service/AnalyticsLog.h>
+#include <app_service/service/reporting/AnalyticsLog.h>
 #include <common_res/String.h>
 #include <common_util/ConfigKeys.h>
 #include <ui_base/dialog/TaskDialog.h>

@@ -6,7 +6,7 @@
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Core/WorkThenMain.h>
 #include <Mavix/Graphics/QvmScene.h>
-#include <app_edit/EditableMeshVC.h>
+#include <app_edit/workspace/EditableMeshVC.h>
 #include <app_service/service/ApplicationService.h>
 #include <common_res/String.h>
 #include <ui_base/command/CommandContext.h>

@@ -2,7 +2,7 @@
 
 #include <kvl_app_dashboard_export.h>
 
-#include <app_service/service/IConfigManager.h>
+#include <app_service/service/config/IConfigManager.h>
 
 #include <QImage>
 #include <QList>

@@ -19,11 +19,11 @@
 
 #include <Mavix/Core/Kernel.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/CloudPlatformSession.h>
-#include <app_service/service/CloudService.h>
-#include <app_service/service/IConfigManager.h>
-#include <app_service/service/IPhotoSceneService.h>
-#include <app_service/service/MeshJobBuilder.h>
+#include <app_service/service/cloud/CloudPlatformSession.h>
+#include <app_service/service/cloud/CloudService.h>
+#include <app_service/service/cloud/IPhotoSceneService.h>
+#include <app_service/service/config/IConfigManager.h>
+#include <app_service/service/jobs/MeshJobBuilder.h>
 #include <common_res/String.h>
 #include <ui_base/dialog/TaskDialog.h>
 

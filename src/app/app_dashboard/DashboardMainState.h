@@ -3,8 +3,8 @@
 #include "ADashboardState.h"
 #include <kvl_app_dashboard_export.h>
 
-#include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/MRUProtocol.h>
+#include <app_service/service/cloud/CloudPlatformSession.h>
 
 #include <QModelIndex>
 #include <QPoint>

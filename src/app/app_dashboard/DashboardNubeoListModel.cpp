@@ -7,16 +7,16 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/CloudPlatformSession.h>
-#include <app_service/service/IConfigManager.h>
-#include <app_service/service/IPhotoSceneService.h>
-#include <app_service/service/ISceneData.h>
-#include <app_service/service/ITaskManager.h>
-#include <app_service/service/MeshCreationTask.h>
-#include <app_service/service/SceneCache.h>
-#include <app_service/service/SceneCacheItem.h>
-#include <app_service/service/SequentialTaskGroup.h>
-#include <app_service/service/UploadTask.h>
+#include <app_service/service/cloud/CloudPlatformSession.h>
+#include <app_service/service/cloud/IPhotoSceneService.h>
+#include <app_service/service/config/IConfigManager.h>
+#include <app_service/service/jobs/MeshCreationTask.h>
+#include <app_service/service/jobs/SceneCache.h>
+#include <app_service/service/jobs/SceneCacheItem.h>
+#include <app_service/service/scenedata/ISceneData.h>
+#include <app_service/service/tasks/ITaskManager.h>
+#include <app_service/service/tasks/SequentialTaskGroup.h>
+#include <app_service/service/tasks/UploadTask.h>
 #include <common_res/String.h>
 #include <common_util/ConfigKeys.h>
 #include <ui_base/dialog/DialogTypes.h>

@@ -4,13 +4,13 @@
 #include "DashboardThumbnailControls.h"
 #include "DashboardUtil.h"
 
-#include <app_service/service/IRawPhotoData.h>
-#include <app_service/service/IRawPhotoSceneData.h>
-#include <app_service/service/IScanData.h>
-#include <app_service/service/IScanSceneData.h>
-#include <app_service/service/ISceneData.h>
-#include <app_service/service/MeshCreationTask.h>
-#include <app_service/service/SceneCacheItem.h>
+#include <app_service/service/jobs/MeshCreationTask.h>
+#include <app_service/service/jobs/SceneCacheItem.h>
+#include <app_service/service/scenedata/IRawPhotoData.h>
+#include <app_service/service/scenedata/IRawPhotoSceneData.h>
+#include <app_service/service/scenedata/IScanData.h>
+#include <app_service/service/scenedata/IScanSceneData.h>
+#include <app_service/service/scenedata/ISceneData.h>
 #include <common_res/String.h>
 #include <common_util/Conversion.h>
 

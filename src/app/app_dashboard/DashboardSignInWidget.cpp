@@ -2,8 +2,8 @@
 
 #include "ui_DashboardSignInWidget.h"
 
-#include <app_service/service/CloudPlatformSession.h>
-#include <app_service/service/CloudService.h>
+#include <app_service/service/cloud/CloudPlatformSession.h>
+#include <app_service/service/cloud/CloudService.h>
 #include <common_res/String.h>
 
 namespace Kvl::AppDashboard {

@@ -3,7 +3,7 @@
 #include "DashboardThumbnailBase.h"
 #include <kvl_app_dashboard_export.h>
 
-#include <app_service/service/IConfigManager.h>
+#include <app_service/service/config/IConfigManager.h>
 
 namespace Kvl::AppDashboard {
 

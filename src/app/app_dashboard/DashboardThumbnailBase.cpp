@@ -3,7 +3,7 @@
 #include "DashboardThumbnailButtonManager.h"
 #include "DashboardThumbnailControls.h"
 
-#include <app_service/service/SceneCacheItem.h>
+#include <app_service/service/jobs/SceneCacheItem.h>
 #include <common_res/Fonts.h>
 #include <common_res/Styles.h>
 

@@ -1,14 +1,14 @@
 #include "DashboardUtil.h"
 
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/CloudPlatformSession.h>
-#include <app_service/service/CloudService.h>
-#include <app_service/service/DownloadTask.h>
-#include <app_service/service/IConfigManager.h>
-#include <app_service/service/ISceneData.h>
-#include <app_service/service/ITaskManager.h>
-#include <app_service/service/MeshCreationTask.h>
-#include <app_service/service/UploadTask.h>
+#include <app_service/service/cloud/CloudPlatformSession.h>
+#include <app_service/service/cloud/CloudService.h>
+#include <app_service/service/config/IConfigManager.h>
+#include <app_service/service/jobs/MeshCreationTask.h>
+#include <app_service/service/scenedata/ISceneData.h>
+#include <app_service/service/tasks/DownloadTask.h>
+#include <app_service/service/tasks/ITaskManager.h>
+#include <app_service/service/tasks/UploadTask.h>
 #include <common_util/ConfigKeys.h>
 
 #include <QCursor>

@@ -6,7 +6,7 @@
 #include "DashboardWidget.h"
 
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/DocumentService.h>
+#include <app_service/service/documents/DocumentService.h>
 #include <ui_base/command/CommandBase.h>
 
 #include <QDragEnterEvent>

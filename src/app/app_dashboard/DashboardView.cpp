@@ -6,8 +6,8 @@
 #include "DashboardVC.h"
 
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/IConfigManager.h>
-#include <app_service/service/ITaskManager.h>
+#include <app_service/service/config/IConfigManager.h>
+#include <app_service/service/tasks/ITaskManager.h>
 #include <common_res/String.h>
 #include <ui_toolkit/frame/MainWindow.h>
 

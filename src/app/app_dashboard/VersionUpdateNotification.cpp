@@ -1,9 +1,9 @@
 #include "VersionUpdateNotification.h"
 
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/CloudPlatformSession.h>
-#include <app_service/service/CloudService.h>
-#include <app_service/service/IConfigManager.h>
+#include <app_service/service/cloud/CloudPlatformSession.h>
+#include <app_service/service/cloud/CloudService.h>
+#include <app_service/service/config/IConfigManager.h>
 #include <common_res/String.h>
 #include <common_util/ConfigKeys.h>
 #include <ui_base/dialog/ENotificationFadeOption.h>

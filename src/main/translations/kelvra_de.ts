@@ -4,7 +4,7 @@
 <context>
     <name>BridgeToolFlyout</name>
     <message>
-        <location filename="../../app/app_edit/BridgeToolFlyout.ui" line="+39"/>
+        <location filename="../../app/app_edit/holes/BridgeToolFlyout.ui" line="+39"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Select two edges&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Zwei Kanten auswählen&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
@@ -17,7 +17,7 @@
 <context>
     <name>BrushOpsFlyout</name>
     <message>
-        <location filename="../../app/app_edit/BrushOpsFlyout.ui" line="+7"/>
+        <location filename="../../app/app_edit/shape/BrushOpsFlyout.ui" line="+7"/>
         <source>BrushOpsFlyout</source>
         <translation>Oberflächenwerkzeuge</translation>
     </message>
@@ -72,7 +72,7 @@
 <context>
     <name>CloudCreateModelFlyout</name>
     <message>
-        <location filename="../../app/app_create/CloudCreateModelFlyout.ui" line="+8"/>
+        <location filename="../../app/app_create/cloud/CloudCreateModelFlyout.ui" line="+8"/>
         <source>Create Model</source>
         <translation>Modell erstellen</translation>
     </message>
@@ -120,7 +120,7 @@
 <context>
     <name>CloudReconstructionTermsOfUse</name>
     <message>
-        <location filename="../../app/app_create/CloudReconstructionTermsOfUse.ui" line="+27"/>
+        <location filename="../../app/app_create/cloud/CloudReconstructionTermsOfUse.ui" line="+27"/>
         <source>Please accept the terms of service in order to proceed.</source>
         <translation>Bitte akzeptieren Sie die Nutzungsbedingungen, um fortzufahren.</translation>
     </message>
@@ -138,7 +138,7 @@
 <context>
     <name>CreateModelExtendedDialog</name>
     <message>
-        <location filename="../../app/app_create/CreateModelExtendedDialog.ui" line="+7"/>
+        <location filename="../../app/app_create/cloud/CreateModelExtendedDialog.ui" line="+7"/>
         <source>Auto-Crop:</source>
         <translation>Automatisch zuschneiden:</translation>
     </message>
@@ -161,7 +161,7 @@
 <context>
     <name>CreateProjectPanel</name>
     <message>
-        <location filename="../../app/app_create/CreateProjectPanel.ui" line="+25"/>
+        <location filename="../../app/app_create/pages/CreateProjectPanel.ui" line="+25"/>
         <source>New photo project</source>
         <translation>Neues Fotoprojekt</translation>
     </message>
@@ -189,7 +189,7 @@
 <context>
     <name>DashboardPhotoProjectOption</name>
     <message>
-        <location filename="../../app/app_create/DashboardPhotoProjectOption.ui" line="+11"/>
+        <location filename="../../app/app_create/cloud/DashboardPhotoProjectOption.ui" line="+11"/>
         <location line="+34"/>
         <source>Photo Project Option</source>
         <translation>Fotoprojekt-Optionen</translation>
@@ -228,7 +228,7 @@
 <context>
     <name>DecimationOptionsFlyout</name>
     <message>
-        <location filename="../../app/app_edit/DecimationFlyout.ui" line="+15"/>
+        <location filename="../../app/app_edit/topology/DecimationFlyout.ui" line="+15"/>
         <source>DecimationOptionsFlyout</source>
         <translation>Dezimierungsoptionen</translation>
     </message>
@@ -369,7 +369,7 @@
 <context>
     <name>DragNDropWidget</name>
     <message>
-        <location filename="../../app/app_create/DragNDropWidget.ui" line="+68"/>
+        <location filename="../../app/app_create/photos/DragNDropWidget.ui" line="+68"/>
         <source>Drop photos or a folder here, or click anywhere to browse for files</source>
         <translation>Fotos oder einen Ordner hier ablegen oder irgendwo klicken, um Dateien zu suchen</translation>
     </message>
@@ -625,7 +625,7 @@
 <context>
     <name>ExtrudeFlyout</name>
     <message>
-        <location filename="../../app/app_edit/ExtrudeFlyout.ui" line="+31"/>
+        <location filename="../../app/app_edit/shape/ExtrudeFlyout.ui" line="+31"/>
         <source>Select boundary</source>
         <translation>Rand auswählen</translation>
     </message>
@@ -706,7 +706,7 @@
 <context>
     <name>HoleFillFlyout</name>
     <message>
-        <location filename="../../app/app_edit/HoleFillFlyout.ui" line="+18"/>
+        <location filename="../../app/app_edit/holes/HoleFillFlyout.ui" line="+18"/>
         <source>Hole Fill Flyout</source>
         <translation>Lochfüllungs-Ausklappfeld</translation>
     </message>
@@ -821,7 +821,7 @@
 <context>
     <name>Kvl::AppCreate::AState</name>
     <message>
-        <location filename="../../app/app_create/AState.cpp" line="+78"/>
+        <location filename="../../app/app_create/pages/AState.cpp" line="+78"/>
         <source>Cancel this project?</source>
         <translation>Dieses Projekt abbrechen?</translation>
     </message>
@@ -834,7 +834,7 @@
 <context>
     <name>Kvl::AppCreate::AddPhotosCommand</name>
     <message>
-        <location filename="../../app/app_create/AddPhotosCommand.cpp" line="+19"/>
+        <location filename="../../app/app_create/photos/AddPhotosCommand.cpp" line="+18"/>
         <location line="+11"/>
         <location line="+1"/>
         <source>Add photos</source>
@@ -849,7 +849,7 @@
 <context>
     <name>Kvl::AppCreate::CloudCreateModelFlyout</name>
     <message>
-        <location filename="../../app/app_create/CloudCreateModelFlyout.cpp" line="+104"/>
+        <location filename="../../app/app_create/cloud/CloudCreateModelFlyout.cpp" line="+104"/>
         <source>Free</source>
         <translation>Kostenlos</translation>
     </message>
@@ -882,7 +882,7 @@
 <context>
     <name>Kvl::AppCreate::CloudCreateViewController</name>
     <message>
-        <location filename="../../app/app_create/CloudCreateViewController.cpp" line="+88"/>
+        <location filename="../../app/app_create/pages/CloudCreateViewController.cpp" line="+88"/>
         <source>The model was not ordered</source>
         <translation>Das Modell wurde nicht bestellt</translation>
     </message>
@@ -907,12 +907,12 @@ Bitte wählen Sie einen anderen Namen.</translation>
 <context>
     <name>Kvl::AppCreate::CloudUploadFollower</name>
     <message>
-        <location filename="../../app/app_create/CloudUploadFollower.cpp" line="+184"/>
+        <location filename="../../app/app_create/cloud/CloudUploadFollower.cpp" line="+176"/>
         <source>The upload was cancelled; photos left to upload: %1.</source>
         <translation>Das Hochladen wurde abgebrochen; noch hochzuladende Fotos: %1.</translation>
     </message>
     <message>
-        <location line="+82"/>
+        <location line="+58"/>
         <source>You are signed out of the cloud.</source>
         <translation>Sie sind von der Cloud abgemeldet.</translation>
     </message>
@@ -950,7 +950,7 @@ Bitte wählen Sie einen anderen Namen.</translation>
 <context>
     <name>Kvl::AppCreate::CreateMeshCommand</name>
     <message>
-        <location filename="../../app/app_create/CreateMeshCommand.cpp" line="+49"/>
+        <location filename="../../app/app_create/jobs/CreateMeshCommand.cpp" line="+50"/>
         <source>This may take a while to process.
 Do you really want to continue?</source>
         <translation>Die Verarbeitung kann eine Weile dauern.
@@ -960,7 +960,7 @@ Möchten Sie wirklich fortfahren?</translation>
 <context>
     <name>Kvl::AppCreate::CreateModelFlyout</name>
     <message>
-        <location filename="../../app/app_create/CreateModelFlyout.cpp" line="+47"/>
+        <location filename="../../app/app_create/jobs/CreateModelFlyout.cpp" line="+46"/>
         <source>Model name may only contain letters(A-Z, a-z),
 digits(0-9), dash(-) or underscore (_).</source>
         <translation>Der Modellname darf nur Buchstaben (A-Z, a-z),
@@ -980,7 +980,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::CreateProjectPanel</name>
     <message>
-        <location filename="../../app/app_create/CreateProjectPanel.cpp" line="+109"/>
+        <location filename="../../app/app_create/pages/CreateProjectPanel.cpp" line="+109"/>
         <source>Uploading the photos: %1 of %2 sent.</source>
         <translation>Fotos werden hochgeladen: %1 von %2 gesendet.</translation>
     </message>
@@ -1078,7 +1078,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::CreateViewController</name>
     <message>
-        <location filename="../../app/app_create/CreateViewController.cpp" line="+90"/>
+        <location filename="../../app/app_create/pages/CreateViewController.cpp" line="+90"/>
         <source>The project carries no creation parameters.</source>
         <translation>Das Projekt enthält keine Erstellungsparameter.</translation>
     </message>
@@ -1096,7 +1096,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::DragNDropWidget</name>
     <message>
-        <location filename="../../app/app_create/DragNDropWidget.cpp" line="+30"/>
+        <location filename="../../app/app_create/photos/DragNDropWidget.cpp" line="+30"/>
         <source>JPEG photos (*.jpg *.JPG)</source>
         <translation>JPEG-Fotos (*.jpg *.JPG)</translation>
     </message>
@@ -1104,7 +1104,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::LocalCreationRun</name>
     <message>
-        <location filename="../../app/app_create/LocalCreationRun.cpp" line="+86"/>
+        <location filename="../../app/app_create/local/LocalCreationRun.cpp" line="+86"/>
         <source>A local reconstruction is running already; wait for it to end or cancel it.</source>
         <translation>Eine lokale Rekonstruktion läuft bereits; warten Sie, bis sie endet, oder brechen Sie sie ab.</translation>
     </message>
@@ -1117,7 +1117,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::MainState</name>
     <message>
-        <location filename="../../app/app_create/MainState.cpp" line="+77"/>
+        <location filename="../../app/app_create/pages/MainState.cpp" line="+77"/>
         <source>no folder was given</source>
         <translation>es wurde kein Ordner angegeben</translation>
     </message>
@@ -1132,7 +1132,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>er kann nicht angelegt werden</translation>
     </message>
     <message>
-        <location line="+331"/>
+        <location line="+295"/>
         <source>Cancel this project?</source>
         <translation>Dieses Projekt abbrechen?</translation>
     </message>
@@ -1142,7 +1142,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>In den Projektordner „%1“ kann nicht geschrieben werden: %2.</translation>
     </message>
     <message>
-        <location line="+190"/>
+        <location line="+191"/>
         <source>is not a JPEG photo (.jpg)</source>
         <translation>ist kein JPEG-Foto (.jpg)</translation>
     </message>
@@ -1163,27 +1163,27 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
     </message>
     <message>
         <location line="-19"/>
-        <location line="+521"/>
+        <location line="+495"/>
         <source>a different photo of that name is already in the cloud folder</source>
         <translation>im Cloud-Ordner liegt bereits ein anderes Foto dieses Namens</translation>
     </message>
     <message>
-        <location line="+206"/>
+        <location line="+190"/>
         <source>The photos could not be uploaded</source>
         <translation>Die Fotos konnten nicht hochgeladen werden</translation>
     </message>
     <message>
-        <location line="-524"/>
+        <location line="-486"/>
         <source>The photos are still being read.</source>
         <translation>Die Fotos werden noch gelesen.</translation>
     </message>
     <message>
-        <location line="-701"/>
+        <location line="-671"/>
         <source>The cloud storage did not take the photos that replace the folder&apos;s ones: %1.</source>
         <translation>Der Cloud-Speicher hat die Fotos, die die des Ordners ersetzen, nicht angenommen: %1.</translation>
     </message>
     <message>
-        <location line="+559"/>
+        <location line="+529"/>
         <source>Duplicate file names are found.</source>
         <translation>Es wurden doppelte Dateinamen gefunden.</translation>
     </message>
@@ -1197,7 +1197,7 @@ Klicken Sie auf &quot;Nein&quot;, um nur Dateien ohne doppelte Namen hinzuzufüg
 Klicken Sie auf &quot;Ja&quot;, um vorhandene Dateien zu überschreiben.</translation>
     </message>
     <message>
-        <location line="+146"/>
+        <location line="+147"/>
         <location line="+96"/>
         <source>Please select at least %1 photos.</source>
         <translation>Bitte wählen Sie mindestens %1 Fotos aus.</translation>
@@ -1205,24 +1205,24 @@ Klicken Sie auf &quot;Ja&quot;, um vorhandene Dateien zu überschreiben.</transl
     <message>
         <location line="-4"/>
         <location line="+66"/>
-        <location line="+373"/>
+        <location line="+334"/>
         <source>Please select some photos.</source>
         <translation>Bitte wählen Sie einige Fotos aus.</translation>
     </message>
     <message>
-        <location line="-459"/>
+        <location line="-420"/>
         <location line="+29"/>
         <location line="+20"/>
         <source>The page has no controller.</source>
         <translation>Die Seite hat keinen Controller.</translation>
     </message>
     <message>
-        <location line="-546"/>
+        <location line="-544"/>
         <source>Project folder</source>
         <translation>Projektordner</translation>
     </message>
     <message>
-        <location line="+547"/>
+        <location line="+545"/>
         <source>The model could not be ordered</source>
         <translation>Das Modell konnte nicht in Auftrag gegeben werden</translation>
     </message>
@@ -1232,7 +1232,7 @@ Klicken Sie auf &quot;Ja&quot;, um vorhandene Dateien zu überschreiben.</transl
         <translation>Die Fotos, die die des Ordners ersetzen, werden noch geschrieben.</translation>
     </message>
     <message>
-        <location line="+56"/>
+        <location line="+57"/>
         <source>The task manager did not start the job.</source>
         <translation>Die Auftragsverwaltung hat den Auftrag nicht gestartet.</translation>
     </message>
@@ -1255,7 +1255,7 @@ Klicken Sie auf &quot;Ja&quot;, um vorhandene Dateien zu überschreiben.</transl
 <context>
     <name>Kvl::AppCreate::PhotoLimitFlyout</name>
     <message>
-        <location filename="../../app/app_create/PhotoLimitFlyout.cpp" line="+33"/>
+        <location filename="../../app/app_create/local/PhotoLimitFlyout.cpp" line="+34"/>
         <source>Graphics card with 4GB or more video RAM
 </source>
         <translation>Grafikkarte mit 4GB oder mehr Grafikspeicher
@@ -1306,7 +1306,7 @@ Klicken Sie auf &quot;Ja&quot;, um vorhandene Dateien zu überschreiben.</transl
 <context>
     <name>Kvl::AppCreate::PhotoPreview</name>
     <message>
-        <location filename="../../app/app_create/PhotoPreview.cpp" line="+656"/>
+        <location filename="../../app/app_create/photos/PhotoPreview.cpp" line="+656"/>
         <source>Photo validation</source>
         <translation>Fotoprüfung</translation>
     </message>
@@ -1438,7 +1438,7 @@ Datei: %1</translation>
 <context>
     <name>Kvl::AppCreate::PhotoProjectionFlyout</name>
     <message>
-        <location filename="../../app/app_create/PhotoProjectionFlyout.cpp" line="+145"/>
+        <location filename="../../app/app_create/local/PhotoProjectionFlyout.cpp" line="+145"/>
         <source>A model is being made or photos are being validated on this workstation. Reproject the textures when that is done.</source>
         <translation>Auf dieser Arbeitsstation wird gerade ein Modell erstellt oder Fotos werden geprüft. Projizieren Sie die Texturen neu, wenn das abgeschlossen ist.</translation>
     </message>
@@ -1636,7 +1636,7 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
 <context>
     <name>Kvl::AppDashboard::DashboardNubeoThumbnail</name>
     <message>
-        <location filename="../../app/app_create/PhotoItemPainter.cpp" line="+122"/>
+        <location filename="../../app/app_create/photos/PhotoItemPainter.cpp" line="+122"/>
         <location filename="../../app/app_dashboard/DashboardNubeoThumbnail.cpp" line="+96"/>
         <source>Ready to download</source>
         <translation>Bereit zum Herunterladen</translation>
@@ -1652,7 +1652,7 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
         <translation>Angehalten</translation>
     </message>
     <message>
-        <location filename="../../app/app_create/PhotoItemPainter.cpp" line="+81"/>
+        <location filename="../../app/app_create/photos/PhotoItemPainter.cpp" line="+81"/>
         <location filename="../../app/app_dashboard/DashboardNubeoThumbnail.cpp" line="+0"/>
         <source>Preparing to upload...</source>
         <translation>Hochladen wird vorbereitet...</translation>
@@ -1699,7 +1699,7 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
         <translation>Fehler: %1</translation>
     </message>
     <message>
-        <location filename="../../app/app_create/PhotoItemPainter.cpp" line="+10"/>
+        <location filename="../../app/app_create/photos/PhotoItemPainter.cpp" line="+10"/>
         <location filename="../../app/app_dashboard/DashboardNubeoThumbnail.cpp" line="+7"/>
         <source>Syncing %1</source>
         <translation>%1 wird synchronisiert</translation>
@@ -1713,7 +1713,7 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
 <context>
     <name>Kvl::AppDashboard::DashboardPhotoProjectOption</name>
     <message>
-        <location filename="../../app/app_create/DashboardPhotoProjectOption.cpp" line="+343"/>
+        <location filename="../../app/app_create/cloud/DashboardPhotoProjectOption.cpp" line="+343"/>
         <source>We need a project name to continue.</source>
         <translation>Zum Fortfahren wird ein Projektname benötigt.</translation>
     </message>
@@ -1971,7 +1971,7 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
 <context>
     <name>Kvl::AppEdit::BrushOpsFlyout</name>
     <message>
-        <location filename="../../app/app_edit/BrushOpsFlyout.cpp" line="+29"/>
+        <location filename="../../app/app_edit/shape/BrushOpsFlyout.cpp" line="+29"/>
         <source>Rounded</source>
         <translation>Abgerundet</translation>
     </message>
@@ -1979,7 +1979,7 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
 <context>
     <name>Kvl::AppEdit::DecimationFlyout</name>
     <message>
-        <location filename="../../app/app_edit/DecimationFlyout.cpp" line="+41"/>
+        <location filename="../../app/app_edit/topology/DecimationFlyout.cpp" line="+42"/>
         <source>Current faces: %1</source>
         <translation>Aktuelle Flächen: %1</translation>
     </message>
@@ -4272,7 +4272,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>Kvl::Services::CloudMeshJob</name>
     <message>
-        <location filename="../../app/app_service/service/CloudMeshJob.cpp" line="+54"/>
+        <location filename="../../app/app_service/service/jobs/CloudMeshJob.cpp" line="+54"/>
         <source>The photos of the job are missing.</source>
         <translation>Die Fotos des Auftrags fehlen.</translation>
     </message>
@@ -4349,12 +4349,12 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Das fertige Netz ist nicht im Cloud-Ordner angekommen.</translation>
     </message>
     <message>
-        <location filename="../../app/app_service/service/PhotoToMeshTask.cpp" line="+39"/>
+        <location filename="../../app/app_service/service/jobs/PhotoToMeshTask.cpp" line="+39"/>
         <source>The photos are not in the cloud.</source>
         <translation>Die Fotos sind nicht in der Cloud.</translation>
     </message>
     <message>
-        <location filename="../../app/app_service/service/ScanToMeshTask.cpp" line="+56"/>
+        <location filename="../../app/app_service/service/jobs/ScanToMeshTask.cpp" line="+57"/>
         <source>The scans are not in the cloud.</source>
         <translation>Die Scans sind nicht in der Cloud.</translation>
     </message>
@@ -4362,7 +4362,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>Kvl::Services::DownloadTask</name>
     <message>
-        <location filename="../../app/app_service/service/DownloadTask.cpp" line="+128"/>
+        <location filename="../../app/app_service/service/tasks/DownloadTask.cpp" line="+129"/>
         <source>Downloading %1 of %2...</source>
         <translation>%1 von %2 wird heruntergeladen...</translation>
     </message>
@@ -4375,7 +4375,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>Kvl::Services::UploadTask</name>
     <message>
-        <location filename="../../app/app_service/service/UploadTask.cpp" line="+294"/>
+        <location filename="../../app/app_service/service/tasks/UploadTask.cpp" line="+316"/>
         <source>Sign in to upload the photos.</source>
         <translation>Melden Sie sich an, um die Fotos hochzuladen.</translation>
     </message>
@@ -4385,7 +4385,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Der Cloud-Speicher hat den Ordner für die Fotos abgelehnt.</translation>
     </message>
     <message>
-        <location line="+64"/>
+        <location line="+66"/>
         <source>The cloud storage has no room for the photos.</source>
         <translation>Der Cloud-Speicher hat keinen Platz für die Fotos.</translation>
     </message>
@@ -4567,7 +4567,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>LocalCreateModelFlyout</name>
     <message>
-        <location filename="../../app/app_create/LocalCreateModelFlyout.ui" line="+8"/>
+        <location filename="../../app/app_create/local/LocalCreateModelFlyout.ui" line="+8"/>
         <source>Create Model</source>
         <translation>Modell erstellen</translation>
     </message>
@@ -4938,7 +4938,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>NubeoFolderListFlyout</name>
     <message>
-        <location filename="../../app/app_create/NubeoFolderListFlyout.ui" line="+94"/>
+        <location filename="../../app/app_create/cloud/NubeoFolderListFlyout.ui" line="+94"/>
         <source>Folder list</source>
         <translation>Ordnerliste</translation>
     </message>
@@ -4956,7 +4956,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>PhotoLimitFlyout</name>
     <message>
-        <location filename="../../app/app_create/PhotoLimitFlyout.ui" line="+27"/>
+        <location filename="../../app/app_create/local/PhotoLimitFlyout.ui" line="+27"/>
         <source>Boost up to 50 GigaPixels:</source>
         <translation>Auf bis zu 50 Gigapixel erweitern:</translation>
     </message>
@@ -4964,7 +4964,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>PhotoLocationFlyout</name>
     <message>
-        <location filename="../../app/app_create/PhotoLocationFlyout.ui" line="+96"/>
+        <location filename="../../app/app_create/cloud/PhotoLocationFlyout.ui" line="+96"/>
         <source>Select photos from:</source>
         <translation>Fotos auswählen aus:</translation>
     </message>
@@ -4982,7 +4982,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>PhotoPreview</name>
     <message>
-        <location filename="../../app/app_create/PhotoPreview.ui" line="+8"/>
+        <location filename="../../app/app_create/photos/PhotoPreview.ui" line="+8"/>
         <source>Photo Preview</source>
         <translation>Fotovorschau</translation>
     </message>
@@ -5070,7 +5070,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>PhotoProjectionFlyout</name>
     <message>
-        <location filename="../../app/app_create/PhotoProjectionFlyout.ui" line="+52"/>
+        <location filename="../../app/app_create/local/PhotoProjectionFlyout.ui" line="+52"/>
         <source>Input QVM</source>
         <translation>QVM-Eingabe</translation>
     </message>
@@ -5254,12 +5254,12 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../../app/app_service/service/LoaderPelx.cpp" line="+33"/>
+        <location filename="../../app/app_service/service/loaders/LoaderPelx.cpp" line="+33"/>
         <source>Ostrel Captures</source>
         <translation>Ostrel-Aufnahmen</translation>
     </message>
     <message>
-        <location filename="../../app/app_create/CloudFolderStore.cpp" line="+73"/>
+        <location filename="../../app/app_create/cloud/CloudFolderStore.cpp" line="+73"/>
         <source>the listing of %1 items is larger than any folder of photos</source>
         <translation>die Liste mit %1 Einträgen ist größer als jeder Fotoordner</translation>
     </message>
@@ -5335,7 +5335,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>ReconstructionLocationFlyout</name>
     <message>
-        <location filename="../../app/app_create/ReconstructionLocationFlyout.ui" line="+16"/>
+        <location filename="../../app/app_create/pages/ReconstructionLocationFlyout.ui" line="+16"/>
         <source>Reconstruct Model On</source>
         <translation>Modell rekonstruieren auf</translation>
     </message>
@@ -5467,7 +5467,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>SetDistanceFlyout</name>
     <message>
-        <location filename="../../app/app_edit/SetDistanceFlyout.ui" line="+12"/>
+        <location filename="../../app/app_edit/setup/SetDistanceFlyout.ui" line="+12"/>
         <source>SetDistanceFlyout</source>
         <translation>Skalierung und Einheiten</translation>
     </message>
@@ -5567,7 +5567,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>SetSceneUpFlyout</name>
     <message>
-        <location filename="../../app/app_edit/SetSceneUpFlyout.ui" line="+9"/>
+        <location filename="../../app/app_edit/setup/SetSceneUpFlyout.ui" line="+9"/>
         <source>OrientModelFlyout</source>
         <translation>Ausrichtung</translation>
     </message>
@@ -5625,7 +5625,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>SliceFlyout</name>
     <message>
-        <location filename="../../app/app_edit/SliceFlyout.ui" line="+12"/>
+        <location filename="../../app/app_edit/shape/SliceFlyout.ui" line="+12"/>
         <source>SliceMainPanel</source>
         <translation>Schneiden</translation>
     </message>
@@ -5653,7 +5653,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>SmoothBoundaryFlyout</name>
     <message>
-        <location filename="../../app/app_edit/SmoothBoundaryFlyout.ui" line="+31"/>
+        <location filename="../../app/app_edit/holes/SmoothBoundaryFlyout.ui" line="+31"/>
         <source>Select a boundary</source>
         <translation>Rand auswählen</translation>
     </message>
@@ -5661,7 +5661,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>SurveyPointFlyout</name>
     <message>
-        <location filename="../../app/app_edit/SurveyPointFlyout.ui" line="+12"/>
+        <location filename="../../app/app_edit/setup/SurveyPointFlyout.ui" line="+12"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>

@@ -19,7 +19,7 @@
 #include <app_3dp/PrintApp.h>
 #include <app_3dp/PrintSettingsFlyout.h>
 #include <app_3dp/PrintTool.h>
-#include <app_edit/EditableMeshVC.h>
+#include <app_edit/workspace/EditableMeshVC.h>
 #include <common_res/String.h>
 #include <ui_base/IApp.h>
 #include <ui_base/command/CommandGroup.h>

@@ -6,8 +6,8 @@
 #include "ProgramSessionSupport.h"
 #include "StandInEngine.h"
 
-#include <app_service/service/CloudPlatformSession.h>
-#include <app_service/service/CloudService.h>
+#include <app_service/service/cloud/CloudPlatformSession.h>
+#include <app_service/service/cloud/CloudService.h>
 
 #include <gtest/gtest.h>
 

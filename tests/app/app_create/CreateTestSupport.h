@@ -1,11 +1,11 @@
 #pragma once
 
 #include <Mavix/Core/Dispatch.h>
-#include <app_create/CreateMessages.h>
-#include <app_create/CreateView.h>
-#include <app_create/CreateViewController.h>
-#include <app_create/MachineRequirements.h>
-#include <app_create/MainState.h>
+#include <app_create/pages/CreateMessages.h>
+#include <app_create/pages/CreateView.h>
+#include <app_create/pages/CreateViewController.h>
+#include <app_create/pages/MainState.h>
+#include <app_create/reconstruction/MachineRequirements.h>
 #include <ui_base/dialog/TaskDialog.h>
 
 #include <QApplication>

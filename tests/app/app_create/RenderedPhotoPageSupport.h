@@ -6,9 +6,9 @@
 
 #include "CreateTestSupport.h"
 
-#include <app_create/LocalCreateViewController.h>
-#include <app_create/PhotoPreview.h>
-#include <app_create/PhotoThumbnailLoader.h>
+#include <app_create/pages/LocalCreateViewController.h>
+#include <app_create/photos/PhotoPreview.h>
+#include <app_create/photos/PhotoThumbnailLoader.h>
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include <app_dashboard/DashboardNubeoListModel.h>
 #include <app_dashboard/DashboardNubeoThumbnail.h>
 #include <app_dashboard/DashboardThumbnailDelegate.h>
-#include <app_service/service/CloudPlatformSession.h>
-#include <app_service/service/CloudService.h>
-#include <app_service/service/SceneCache.h>
+#include <app_service/service/cloud/CloudPlatformSession.h>
+#include <app_service/service/cloud/CloudService.h>
+#include <app_service/service/jobs/SceneCache.h>
 
 #include <gtest/gtest.h>
 

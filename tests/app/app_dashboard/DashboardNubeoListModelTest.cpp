@@ -6,10 +6,10 @@
 #include <app_dashboard/DashboardThumbnailDelegate.h>
 #include <app_dashboard/DashboardUtil.h>
 #include <app_dashboard/tasks/DashboardTaskDownloader.h>
-#include <app_service/service/SceneCache.h>
-#include <app_service/service/SceneCacheItem.h>
-#include <app_service/service/SequentialTaskGroup.h>
-#include <app_service/service/TaskManager.h>
+#include <app_service/service/jobs/SceneCache.h>
+#include <app_service/service/jobs/SceneCacheItem.h>
+#include <app_service/service/tasks/SequentialTaskGroup.h>
+#include <app_service/service/tasks/TaskManager.h>
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "StandInEngine.h"
 
 #include <Kvl/Platform/Connectivity.h>
-#include <app_create/MeshJobEndObserver.h>
+#include <app_create/jobs/MeshJobEndObserver.h>
 #include <app_dashboard/DashboardMainState.h>
 #include <app_dashboard/DashboardNubeoListModel.h>
 #include <app_dashboard/DashboardNubeoThumbnail.h>
@@ -20,11 +20,11 @@
 #include <app_dashboard/DashboardWidget.h>
 #include <app_dashboard/tasks/DashboardNubeoTaskManager.h>
 #include <app_service/service/ApplicationWindowProtocol.h>
-#include <app_service/service/CloudPlatformSession.h>
-#include <app_service/service/CloudService.h>
-#include <app_service/service/CloudSessionStorage.h>
-#include <app_service/service/MeshCreationTask.h>
-#include <app_service/service/SceneCache.h>
+#include <app_service/service/cloud/CloudPlatformSession.h>
+#include <app_service/service/cloud/CloudService.h>
+#include <app_service/service/cloud/CloudSessionStorage.h>
+#include <app_service/service/jobs/MeshCreationTask.h>
+#include <app_service/service/jobs/SceneCache.h>
 #include <ui_base/view/ENubeoTaskStatus.h>
 
 #include <gtest/gtest.h>

@@ -14,8 +14,8 @@
 #include <app_dashboard/DashboardSignInWidget.h>
 #include <app_dashboard/DashboardVC.h>
 #include <app_dashboard/DashboardView.h>
-#include <app_service/service/CloudPlatformSession.h>
-#include <app_service/service/CloudService.h>
+#include <app_service/service/cloud/CloudPlatformSession.h>
+#include <app_service/service/cloud/CloudService.h>
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/IO/MeshIOService.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/IConfigManager.h>
+#include <app_service/service/config/IConfigManager.h>
 
 #include <QColor>
 #include <QCoreApplication>

@@ -10,7 +10,7 @@
 #include <app_dashboard/DashboardThumbnailControls.h>
 #include <app_dashboard/DashboardThumbnailDelegate.h>
 #include <app_dashboard/DashboardUtil.h>
-#include <app_service/service/SceneCacheItem.h>
+#include <app_service/service/jobs/SceneCacheItem.h>
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 #include <app_dashboard/DashboardView.h>
 #include <app_dashboard/DashboardWidget.h>
 #include <app_service/service/ApplicationWindowProtocol.h>
-#include <app_service/service/DocumentService.h>
-#include <app_service/service/SequentialTaskGroup.h>
-#include <app_service/service/TaskManager.h>
+#include <app_service/service/documents/DocumentService.h>
+#include <app_service/service/tasks/SequentialTaskGroup.h>
+#include <app_service/service/tasks/TaskManager.h>
 #include <common_res/String.h>
 #include <ui_base/command/CommandBase.h>
 

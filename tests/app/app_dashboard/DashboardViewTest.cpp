@@ -6,7 +6,7 @@
 #include <app_dashboard/DashboardView.h>
 #include <app_dashboard/DashboardWidget.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/ITaskManager.h>
+#include <app_service/service/tasks/ITaskManager.h>
 #include <common_res/String.h>
 #include <ui_toolkit/frame/MainWindow.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <app_service/service/ISceneData.h>
-#include <app_service/service/ITaskManager.h>
-#include <app_service/service/MeshCreationTask.h>
-#include <app_service/service/UploadTask.h>
+#include <app_service/service/jobs/MeshCreationTask.h>
+#include <app_service/service/scenedata/ISceneData.h>
+#include <app_service/service/tasks/ITaskManager.h>
+#include <app_service/service/tasks/UploadTask.h>
 
 #include <QFutureInterface>
 #include <QList>

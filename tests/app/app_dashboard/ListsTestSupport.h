@@ -1,8 +1,8 @@
 #pragma once
 
 #include <app_dashboard/DashboardThumbnailBase.h>
-#include <app_service/service/CachedSceneData.h>
-#include <app_service/service/MeshCreationTask.h>
+#include <app_service/service/jobs/MeshCreationTask.h>
+#include <app_service/service/scenedata/CachedSceneData.h>
 #include <ui_base/dialog/TaskDialog.h>
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "FakeEngine.h"
 
-#include <app_create/EngineCommandLines.h>
-#include <app_create/LocalReconstruct.h>
+#include <app_create/reconstruction/EngineCommandLines.h>
+#include <app_create/reconstruction/LocalReconstruct.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DashboardInProgressTaskWatcher.h"
 
-#include <app_service/service/ISceneData.h>
+#include <app_service/service/scenedata/ISceneData.h>
 
 namespace Kvl::AppDashboard {
 

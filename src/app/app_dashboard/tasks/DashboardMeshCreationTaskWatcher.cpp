@@ -1,10 +1,10 @@
 #include "DashboardMeshCreationTaskWatcher.h"
 
-#include <app_service/service/ISceneData.h>
-#include <app_service/service/ITask.h>
-#include <app_service/service/MeshCreationTask.h>
-#include <app_service/service/SequentialTaskGroup.h>
-#include <app_service/service/UploadTask.h>
+#include <app_service/service/jobs/MeshCreationTask.h>
+#include <app_service/service/scenedata/ISceneData.h>
+#include <app_service/service/tasks/ITask.h>
+#include <app_service/service/tasks/SequentialTaskGroup.h>
+#include <app_service/service/tasks/UploadTask.h>
 
 #include <algorithm>
 

@@ -3,10 +3,10 @@
 #include "../DashboardUtil.h"
 #include "DashboardNubeoTaskManager.h"
 
-#include <app_service/service/ISceneData.h>
-#include <app_service/service/ITaskManager.h>
-#include <app_service/service/MeshCreationTask.h>
-#include <app_service/service/MeshJobBuilder.h>
+#include <app_service/service/jobs/MeshCreationTask.h>
+#include <app_service/service/jobs/MeshJobBuilder.h>
+#include <app_service/service/scenedata/ISceneData.h>
+#include <app_service/service/tasks/ITaskManager.h>
 #include <common_res/String.h>
 #include <common_util/Dir.h>
 #include <ui_base/dialog/TaskDialog.h>

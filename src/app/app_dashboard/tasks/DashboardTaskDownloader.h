@@ -2,7 +2,7 @@
 
 #include "DashboardInProgressTaskWatcher.h"
 
-#include <app_service/service/MeshDownloadTask.h>
+#include <app_service/service/jobs/MeshDownloadTask.h>
 
 #include <QSharedPointer>
 #include <QString>

@@ -2,9 +2,9 @@
 
 #include <kvl_app_edit_export.h>
 
-#include <app_edit/EditFlyoutCommand.h>
+#include <app_edit/commands/EditFlyoutCommand.h>
 #include <app_edit/export/ExportKind.h>
-#include <app_service/service/DocumentStatus.h>
+#include <app_service/service/documents/DocumentStatus.h>
 
 #include <QPointer>
 #include <QString>

@@ -13,9 +13,9 @@
 #include <app_edit/export/ExportTextureFlyout.h>
 #include <app_edit/export/ExportUpAxis.h>
 #include <app_edit/export/ExportVideoFlyout.h>
-#include <app_service/service/DocumentService.h>
-#include <app_service/service/ExportParameters.h>
-#include <app_service/service/KvlDocument.h>
+#include <app_service/service/documents/DocumentService.h>
+#include <app_service/service/documents/ExportParameters.h>
+#include <app_service/service/documents/KvlDocument.h>
 #include <common_res/String.h>
 #include <common_util/ConfigKeys.h>
 #include <common_util/Dir.h>

@@ -3,8 +3,8 @@
 #include <app_edit/export/ExportOBJQuadFlyout.h>
 #include <app_edit/export/ExportPanelSupport.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/ExportParameters.h>
-#include <app_service/service/IConfigManager.h>
+#include <app_service/service/config/IConfigManager.h>
+#include <app_service/service/documents/ExportParameters.h>
 
 #include <QIntValidator>
 

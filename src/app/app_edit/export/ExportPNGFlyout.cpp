@@ -4,7 +4,7 @@
 #include <Mavix/Graphics/IRenderSettingController.h>
 #include <Mavix/Graphics/Viewport.h>
 #include <app_edit/export/ExportPNGFlyout.h>
-#include <app_service/service/ExportParameters.h>
+#include <app_service/service/documents/ExportParameters.h>
 #include <common_util/Conversion.h>
 #include <ui_toolkit/meshview/MeshView.h>
 

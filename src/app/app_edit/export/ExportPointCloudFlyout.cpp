@@ -3,7 +3,7 @@
 #include <Mavix/Graphics/CameraController.h>
 #include <app_edit/export/ExportPanelSupport.h>
 #include <app_edit/export/ExportPointCloudFlyout.h>
-#include <app_service/service/ExportParameters.h>
+#include <app_service/service/documents/ExportParameters.h>
 #include <ui_toolkit/meshview/MeshViewController.h>
 
 namespace Kvl::AppEdit {

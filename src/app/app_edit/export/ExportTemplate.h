@@ -2,7 +2,7 @@
 
 #include <kvl_app_edit_export.h>
 
-#include <app_service/service/ExportParameters.h>
+#include <app_service/service/documents/ExportParameters.h>
 
 #include <QFontMetrics>
 #include <QList>

@@ -3,7 +3,7 @@
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Objects/IQVMNode.h>
 #include <app_edit/export/ExportTextureFlyout.h>
-#include <app_service/service/ExportParameters.h>
+#include <app_service/service/documents/ExportParameters.h>
 #include <ui_toolkit/meshview/MeshView.h>
 
 namespace Kvl::AppEdit {

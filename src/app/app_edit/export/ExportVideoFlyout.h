@@ -3,7 +3,7 @@
 #include <kvl_app_edit_export.h>
 
 #include <Vistrel/CameraParameters.h>
-#include <app_service/service/ExportParameters.h>
+#include <app_service/service/documents/ExportParameters.h>
 
 #include <QColor>
 #include <QElapsedTimer>

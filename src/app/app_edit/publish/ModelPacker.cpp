@@ -5,9 +5,9 @@
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Objects/IQVMNode.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/DocumentService.h>
-#include <app_service/service/ExportParameters.h>
-#include <app_service/service/IConfigManager.h>
+#include <app_service/service/config/IConfigManager.h>
+#include <app_service/service/documents/DocumentService.h>
+#include <app_service/service/documents/ExportParameters.h>
 #include <common_util/Compress.h>
 #include <common_util/ConfigKeys.h>
 #include <common_util/Conversion.h>

@@ -4,7 +4,7 @@
 #include "PublishToGalleryFlyout.h"
 #include "PublishToGalleryTermsOfUse.h"
 
-#include <app_edit/EditableMeshVC.h>
+#include <app_edit/workspace/EditableMeshVC.h>
 #include <common_res/String.h>
 #include <common_util/ConfigKeys.h>
 #include <ui_base/button/ToolButton.h>

@@ -2,7 +2,7 @@
 
 #include <kvl_app_edit_export.h>
 
-#include <app_edit/EditFlyoutCommand.h>
+#include <app_edit/commands/EditFlyoutCommand.h>
 #include <ui_base/command/CmdMgr.h>
 
 #include <QPointer>

@@ -8,8 +8,8 @@
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Objects/IQVMNode.h>
 #include <app_service/cloud/GalleryWebApiWrapper.h>
-#include <app_service/service/CloudPlatformSession.h>
-#include <app_service/service/CloudService.h>
+#include <app_service/service/cloud/CloudPlatformSession.h>
+#include <app_service/service/cloud/CloudService.h>
 #include <common_res/String.h>
 #include <ui_base/dialog/TaskDialog.h>
 #include <ui_base/toolkit/QtUiToolkit.h>
@@ -56,6 +56,8 @@ PublishToGalleryFlyout::PublishToGalleryFlyout(Mavix::Graphics::QvmScene* scene,
     shadow->setOffset(0);
     m_ui->pushButton_screencapture->setGraphicsEffect(shadow);
     FillCategories();
+    // Whoever gives the panel the keyboard gives it to the title, its first field.
+    setFocusProxy(m_ui->lineEdit_projecttitle);
 }
 
 // The publication's worker holds only copies and shared state: it may outlive the panel.

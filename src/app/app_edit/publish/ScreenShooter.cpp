@@ -3,9 +3,9 @@
 #include "PublishGuards.h"
 
 #include <app_edit/export/ExportPNGFlyout.h>
-#include <app_service/service/DocumentService.h>
-#include <app_service/service/DocumentStatus.h>
-#include <app_service/service/ExportParameters.h>
+#include <app_service/service/documents/DocumentService.h>
+#include <app_service/service/documents/DocumentStatus.h>
+#include <app_service/service/documents/ExportParameters.h>
 #include <ui_toolkit/meshview/MeshView.h>
 
 #include <QFile>

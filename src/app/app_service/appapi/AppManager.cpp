@@ -1,8 +1,8 @@
 #include "AppManager.h"
 
 #include <Kvl/Platform/InstallLayout.h>
-#include <app_service/service/AppServiceLog.h>
-#include <app_service/service/IConfigManager.h>
+#include <app_service/service/config/IConfigManager.h>
+#include <app_service/service/reporting/AppServiceLog.h>
 #include <ui_base/IApp.h>
 
 #include <QCoreApplication>

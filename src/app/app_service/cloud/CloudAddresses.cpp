@@ -1,6 +1,6 @@
 #include "CloudAddresses.h"
 
-#include <app_service/service/CloudPlatformSessionPrivate.h>
+#include <app_service/service/cloud/CloudPlatformSessionPrivate.h>
 
 #include <QFileInfo>
 #include <QHostAddress>

@@ -8,7 +8,7 @@
 #include <Mavix/Core/ILogger.h>
 #include <Mavix/Core/Kernel.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/IConfigManager.h>
+#include <app_service/service/config/IConfigManager.h>
 #include <common_res/String.h>
 #include <common_util/ConfigKeys.h>
 

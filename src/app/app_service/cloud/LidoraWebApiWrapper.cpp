@@ -7,9 +7,9 @@
 #include <Mavix/Core/Kernel.h>
 #include <Ostrel/WebServices/WebServicesManager.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/CloudPlatformSession.h>
-#include <app_service/service/CloudService.h>
-#include <app_service/service/IConfigManager.h>
+#include <app_service/service/cloud/CloudPlatformSession.h>
+#include <app_service/service/cloud/CloudService.h>
+#include <app_service/service/config/IConfigManager.h>
 #include <common_util/ConfigKeys.h>
 #include <common_util/Timer.h>
 

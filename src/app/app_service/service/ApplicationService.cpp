@@ -1,17 +1,16 @@
 #include "ApplicationService.h"
 
-#include "AppServiceLog.h"
-#include "ConfigManager.h"
-#include "FeedbackPostManager.h"
-#include "FileLoaderManager.h"
-#include "IConfigManager.h"
-#include "ISceneData.h"
-#include "SceneCache.h"
-#include "TaskManager.h"
-
 #include <Kvl/Platform/InstallLayout.h>
 #include <Mavix/Core/Kernel.h>
 #include <app_service/appapi/AppManager.h>
+#include <app_service/service/config/ConfigManager.h>
+#include <app_service/service/config/IConfigManager.h>
+#include <app_service/service/jobs/SceneCache.h>
+#include <app_service/service/loaders/FileLoaderManager.h>
+#include <app_service/service/reporting/AppServiceLog.h>
+#include <app_service/service/reporting/FeedbackPostManager.h>
+#include <app_service/service/scenedata/ISceneData.h>
+#include <app_service/service/tasks/TaskManager.h>
 #include <common_util/ConfigKeys.h>
 
 #include <QCoreApplication>

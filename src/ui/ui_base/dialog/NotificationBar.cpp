@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
+#include <QRegion>
 #include <QSequentialAnimationGroup>
 #include <QTimer>
 #include <QToolButton>
@@ -267,10 +268,14 @@ void NotificationBar::ResizeMe(bool isText)
             label->adjustSize();
             const QSize s = label->size();
             boxWidth = std::min(d->maxTextWidth, std::max(static_cast<int>(s.width() * 1.3), d->minWidth));
-            const int forWidth = label->heightForWidth(boxWidth);
+            // Measured at the width the text is shown at: a path breaks at
+            // its slashes into more lines in a narrower label.
+            label->setFixedWidth(static_cast<int>(boxWidth / 1.1));
+            const int forWidth = label->heightForWidth(label->width());
             const int t = forWidth < 0 ? s.height() : forWidth;
-            const int scaled = static_cast<int>(t * 1.4);
-            boxHeight = scaled < d->minHeight ? d->minHeight : d->minHeight + scaled - s.height();
+            // One line gets the least box; each further one adds its height and room.
+            const int line = QFontMetrics(label->font()).height();
+            boxHeight = std::max(d->minHeight, d->minHeight + static_cast<int>((t - line) * 1.4));
         }
         if (d->closable)
             boxHeight += d->closeButton->height();
@@ -285,6 +290,14 @@ void NotificationBar::ResizeMe(bool isText)
         update();
     }
     UpdateSpinnerGeometry();
+    // The bar takes from the view only its box and the spinner above it: the
+    // empty sides of the spinner's row would otherwise cover whatever stands
+    // beside it (a floating panel's window takes the bar's mask as its shape).
+    const QRect spinner = d->discRect.united(d->ringRect);
+    QRegion shown(rect());
+    if (!d->spinnerOnly)
+        shown -= QRegion(0, 0, width(), d->spinnerSize + d->spinnerSpacing).subtracted(spinner);
+    setMask(shown);
     UpdatePos();
 }
 

@@ -606,7 +606,13 @@ void FlyoutBase::showEvent(QShowEvent* event)
         else
             parent->move(position);
     }
-    setFocus();
+    // A field its content focused as it showed keeps the keyboard; else the
+    // frame takes it, away from the view's shortcuts.
+    QWidget* field = focusWidget();
+    if (field != nullptr && isAncestorOf(field))
+        field->setFocus();
+    else
+        setFocus();
 }
 
 void FlyoutBase::hideEvent(QHideEvent* event)

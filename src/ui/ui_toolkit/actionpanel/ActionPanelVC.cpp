@@ -8,7 +8,7 @@
 
 #include <Mavix/Core/Delegator.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/IConfigManager.h>
+#include <app_service/service/config/IConfigManager.h>
 #include <common_res/String.h>
 #include <common_res/Styles.h>
 #include <common_util/ConfigKeys.h>

@@ -1,4 +1,4 @@
-#include <app_service/service/DocumentService.h>
+#include <app_service/service/documents/DocumentService.h>
 #include <common_res/String.h>
 #include <ui_base/toolkit/QtUiToolkit.h>
 #include <ui_toolkit/commands/CloseMeshCommand.h>

@@ -1,5 +1,5 @@
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/IConfigManager.h>
+#include <app_service/service/config/IConfigManager.h>
 #include <common_res/String.h>
 #include <ui_base/view/CmdsViewController.h>
 #include <ui_toolkit/commands/DocumentCommand.h>

@@ -1,6 +1,6 @@
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/DocumentService.h>
-#include <app_service/service/IConfigManager.h>
+#include <app_service/service/config/IConfigManager.h>
+#include <app_service/service/documents/DocumentService.h>
 #include <common_res/String.h>
 #include <ui_base/dialog/TaskDialog.h>
 #include <ui_base/toolkit/QtUiToolkit.h>

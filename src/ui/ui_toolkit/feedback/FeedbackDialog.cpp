@@ -4,7 +4,7 @@
 #include "ui_toolkit/feedback/EmailRule.h"
 #include "ui_toolkit/feedback/FeedbackDialogPrivate.h"
 
-#include <app_service/service/FeedbackPostManager.h>
+#include <app_service/service/reporting/FeedbackPostManager.h>
 #include <common_res/Fonts.h>
 #include <common_res/String.h>
 #include <common_res/Styles.h>

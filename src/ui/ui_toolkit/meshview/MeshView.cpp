@@ -11,7 +11,7 @@
 #include <Mavix/Graphics/QvmSelectionManager.h>
 #include <Mavix/Graphics/Viewport.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/IConfigManager.h>
+#include <app_service/service/config/IConfigManager.h>
 #include <common_res/Styles.h>
 #include <common_util/ConfigKeys.h>
 #include <common_util/Conversion.h>

@@ -12,8 +12,8 @@
 #include <Mavix/Graphics/UndoManager.h>
 #include <Mavix/Graphics/UndoRedoProtocol.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/DocumentService.h>
-#include <app_service/service/KvlDocument.h>
+#include <app_service/service/documents/DocumentService.h>
+#include <app_service/service/documents/KvlDocument.h>
 #include <common_res/String.h>
 #include <ui_base/command/CommandBag.h>
 #include <ui_base/command/CommandBase.h>

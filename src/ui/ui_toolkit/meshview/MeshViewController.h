@@ -5,7 +5,7 @@
 #include <kvl_ui_toolkit_export.h>
 
 #include <Mavix/Graphics/SceneModifiedProtocol.h>
-#include <app_service/service/DocumentService.h>
+#include <app_service/service/documents/DocumentService.h>
 #include <ui_base/view/CmdsViewController.h>
 
 #include <QList>

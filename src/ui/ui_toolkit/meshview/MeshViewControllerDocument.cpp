@@ -14,8 +14,8 @@
 #include <Mavix/IO/MeshIOService.h>
 #include <Mavix/Objects/Vector3.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/DocumentService.h>
-#include <app_service/service/KvlDocument.h>
+#include <app_service/service/documents/DocumentService.h>
+#include <app_service/service/documents/KvlDocument.h>
 #include <common_res/String.h>
 #include <ui_base/command/CommandContext.h>
 #include <ui_base/dialog/NotificationBar.h>

@@ -8,7 +8,7 @@
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/IO/MeshIOService.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/KvlDocument.h>
+#include <app_service/service/documents/KvlDocument.h>
 #include <common_res/String.h>
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/command/CommandContext.h>

@@ -13,8 +13,6 @@
 #include <Mavix/IO/MeshIOService.h>
 #include <Mavix/IO/ModelData.h>
 #include <Mavix/Objects/IQVMNode.h>
-#include <app_edit/DecimateModelCommand.h>
-#include <app_edit/EditableMeshVC.h>
 #include <app_edit/export/ExportCommand.h>
 #include <app_edit/export/ExportDecimationFlyout.h>
 #include <app_edit/export/ExportFlyout.h>
@@ -27,8 +25,10 @@
 #include <app_edit/export/ExportUpAxis.h>
 #include <app_edit/export/ExportVideoFlyout.h>
 #include <app_edit/export/TurnTableWidget.h>
-#include <app_service/service/DocumentService.h>
-#include <app_service/service/KvlDocument.h>
+#include <app_edit/topology/DecimateModelCommand.h>
+#include <app_edit/workspace/EditableMeshVC.h>
+#include <app_service/service/documents/DocumentService.h>
+#include <app_service/service/documents/KvlDocument.h>
 #include <ui_base/dialog/TaskDialog.h>
 #include <ui_base/flyout/FlyoutBase.h>
 #include <ui_base/view/BaseView.h>

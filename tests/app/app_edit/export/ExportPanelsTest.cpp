@@ -9,7 +9,7 @@
 #include <app_edit/export/ExportTemplateFlyout.h>
 #include <app_edit/export/ExportTextureFlyout.h>
 #include <app_edit/export/ExportVideoFlyout.h>
-#include <app_service/service/ExportParameters.h>
+#include <app_service/service/documents/ExportParameters.h>
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include <app_edit/publish/PublishToGalleryFlyout.h>
 #include <app_edit/publish/PublishToVyzoCommand.h>
 #include <app_service/cloud/GalleryWebApiWrapper.h>
-#include <app_service/service/CloudPlatformSession.h>
-#include <app_service/service/CloudService.h>
+#include <app_service/service/cloud/CloudPlatformSession.h>
+#include <app_service/service/cloud/CloudService.h>
 #include <common_util/ConfigKeys.h>
 #include <ui_base/button/ToolButton.h>
 #include <ui_base/dialog/TaskDialog.h>

@@ -13,10 +13,10 @@
 #include <Mavix/Graphics/QvmSelectionSet.h>
 #include <Mavix/Graphics/Viewport.h>
 #include <Mavix/IO/FaceArrays.h>
-#include <app_edit/EditableMeshVC.h>
-#include <app_edit/UndoCommand.h>
-#include <app_service/service/DocumentService.h>
-#include <app_service/service/KvlDocument.h>
+#include <app_edit/history/UndoCommand.h>
+#include <app_edit/workspace/EditableMeshVC.h>
+#include <app_service/service/documents/DocumentService.h>
+#include <app_service/service/documents/KvlDocument.h>
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/toolbar/ActionPanel.h>
 #include <ui_base/view/BaseView.h>

@@ -2,7 +2,7 @@
 
 #include <Mavix/Objects/Util.h>
 #include <Qanto/ZfmFacade.h>
-#include <app_service/service/AnalyticsLog.h>
+#include <app_service/service/reporting/AnalyticsLog.h>
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // A configuration manager that answers only the app list; everything else has
 // neutral answers, since the app manager asks for nothing more.
 
-#include <app_service/service/IConfigManager.h>
+#include <app_service/service/config/IConfigManager.h>
 
 #include <QStringList>
 

@@ -5,15 +5,15 @@
 #include <Mavix/Core/Dispatch.h>
 #include <Ostrel/WebServices/WebServicesManager.h>
 #include <Tessly/TesslyCloud.h>
-#include <app_create/CloudCreateModelFlyout.h>
+#include <app_create/cloud/CloudCreateModelFlyout.h>
 #include <app_service/cloud/LidoraWebApiWrapper.h>
 #include <app_service/cloud/NetworkHelper.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/CloudPlatformSession.h>
-#include <app_service/service/CloudSceneSource.h>
-#include <app_service/service/CloudService.h>
-#include <app_service/service/ITaskManager.h>
-#include <app_service/service/SceneCache.h>
+#include <app_service/service/cloud/CloudPlatformSession.h>
+#include <app_service/service/cloud/CloudSceneSource.h>
+#include <app_service/service/cloud/CloudService.h>
+#include <app_service/service/jobs/SceneCache.h>
+#include <app_service/service/tasks/ITaskManager.h>
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "KernelTestLog.h"
 #include "PhotoSceneServerFixture.h"
 
-#include <app_service/service/PhotoToMeshTask.h>
+#include <app_service/service/jobs/PhotoToMeshTask.h>
 
 #include <QTemporaryDir>
 

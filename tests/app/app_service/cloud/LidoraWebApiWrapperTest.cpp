@@ -5,7 +5,7 @@
 #include "PhotoSceneServerFixture.h"
 
 #include <Kvl/Platform/ProcessInfo.h>
-#include <app_service/service/PhotoToMeshTask.h>
+#include <app_service/service/jobs/PhotoToMeshTask.h>
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -8,10 +8,10 @@
 #include "StandInEngine.h"
 
 #include <Kvl/Platform/Connectivity.h>
-#include <app_service/service/CloudPlatformSession.h>
-#include <app_service/service/CloudService.h>
-#include <app_service/service/CloudSessionStorage.h>
-#include <app_service/service/MeshCreationTask.h>
+#include <app_service/service/cloud/CloudPlatformSession.h>
+#include <app_service/service/cloud/CloudService.h>
+#include <app_service/service/cloud/CloudSessionStorage.h>
+#include <app_service/service/jobs/MeshCreationTask.h>
 
 #include <QByteArray>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "FileSupport.h"
 
-#include <app_service/service/ConfigManager.h>
+#include <app_service/service/config/ConfigManager.h>
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <Mavix/Core/Kernel.h>
 #include <Mavix/Objects/Util.h>
-#include <app_service/service/CrashErrorReport.h>
+#include <app_service/service/reporting/CrashErrorReport.h>
 #include <common_util/ConfigKeys.h>
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Graphics/Viewport.h>
 #include <Mavix/Objects/Matrix4.h>
-#include <app_service/service/DocumentExporter.h>
-#include <app_service/service/ExportParameters.h>
+#include <app_service/service/documents/DocumentExporter.h>
+#include <app_service/service/documents/ExportParameters.h>
 
 #include <QImageReader>
 #include <QTemporaryDir>

@@ -5,8 +5,8 @@
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/IO/Formats.h>
-#include <app_service/service/DocumentExporter.h>
-#include <app_service/service/ExportParameters.h>
+#include <app_service/service/documents/DocumentExporter.h>
+#include <app_service/service/documents/ExportParameters.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -4,8 +4,8 @@
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/IO/Formats.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/IConfigManager.h>
 #include <app_service/service/MRUProtocol.h>
+#include <app_service/service/config/IConfigManager.h>
 
 #include <QFileInfo>
 #include <QMutex>

@@ -4,9 +4,9 @@
 
 #include <Mavix/IO/MeshIOService.h>
 #include <Mavix/IO/ModelData.h>
-#include <app_service/service/DocumentService.h>
-#include <app_service/service/DocumentStatus.h>
-#include <app_service/service/KvlDocument.h>
+#include <app_service/service/documents/DocumentService.h>
+#include <app_service/service/documents/DocumentStatus.h>
+#include <app_service/service/documents/KvlDocument.h>
 
 #include <gtest/gtest.h>
 

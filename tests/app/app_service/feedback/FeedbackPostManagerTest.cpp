@@ -3,8 +3,8 @@
 
 #include <Mavix/Core/Kernel.h>
 #include <Mavix/Objects/Util.h>
-#include <app_service/service/FeedbackPostManager.h>
-#include <app_service/service/IConfigManager.h>
+#include <app_service/service/config/IConfigManager.h>
+#include <app_service/service/reporting/FeedbackPostManager.h>
 #include <common_res/String.h>
 #include <common_util/ConfigKeys.h>
 

@@ -1,5 +1,5 @@
-#include <app_service/service/FileLoaderManager.h>
-#include <app_service/service/IFileLoader.h>
+#include <app_service/service/loaders/FileLoaderManager.h>
+#include <app_service/service/loaders/IFileLoader.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include <app_service/service/IMeshData.h>
-#include <app_service/service/ISceneData.h>
-#include <app_service/service/LoaderPelx.h>
-#include <app_service/service/PhotoSceneData.h>
+#include <app_service/service/loaders/LoaderPelx.h>
+#include <app_service/service/scenedata/IMeshData.h>
+#include <app_service/service/scenedata/ISceneData.h>
+#include <app_service/service/scenedata/PhotoSceneData.h>
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "KernelTestLog.h"
 
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/ICloudSceneSource.h>
-#include <app_service/service/ISceneData.h>
-#include <app_service/service/LoaderPhotoScene.h>
-#include <app_service/service/RawPhotoData.h>
-#include <app_service/service/RawPhotoSceneData.h>
+#include <app_service/service/cloud/ICloudSceneSource.h>
+#include <app_service/service/loaders/LoaderPhotoScene.h>
+#include <app_service/service/scenedata/ISceneData.h>
+#include <app_service/service/scenedata/RawPhotoData.h>
+#include <app_service/service/scenedata/RawPhotoSceneData.h>
 
 #include <gtest/gtest.h>
 

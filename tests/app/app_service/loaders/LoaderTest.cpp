@@ -1,11 +1,11 @@
 #include "KernelTestLog.h"
 
-#include <app_service/service/IMeshData.h>
-#include <app_service/service/ISceneData.h>
-#include <app_service/service/LoaderJpeg.h>
-#include <app_service/service/LoaderMesh.h>
-#include <app_service/service/LoaderQvp.h>
-#include <app_service/service/MeshSceneData.h>
+#include <app_service/service/loaders/LoaderJpeg.h>
+#include <app_service/service/loaders/LoaderMesh.h>
+#include <app_service/service/loaders/LoaderQvp.h>
+#include <app_service/service/scenedata/IMeshData.h>
+#include <app_service/service/scenedata/ISceneData.h>
+#include <app_service/service/scenedata/MeshSceneData.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include <app_service/scenexml/CpelxCameraFrame.h>
 #include <app_service/scenexml/CpelxRotation.h>
 #include <app_service/scenexml/CpelxTranslation.h>
-#include <app_service/service/CameraFrameData.h>
+#include <app_service/service/scenedata/CameraFrameData.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Locator views over "L" elements.
 #include <app_service/scenexml/CpelxLocator.h>
 #include <app_service/scenexml/CpelxPosition.h>
-#include <app_service/service/LocatorData.h>
+#include <app_service/service/scenedata/LocatorData.h>
 
 #include <gtest/gtest.h>
 

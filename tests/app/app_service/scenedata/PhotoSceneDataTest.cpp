@@ -4,12 +4,12 @@
 
 #include <app_service/scenexml/CpelxProject.h>
 #include <app_service/scenexml/CpelxShot.h>
-#include <app_service/service/ICameraFrameData.h>
-#include <app_service/service/ILocatorData.h>
-#include <app_service/service/IMeshData.h>
-#include <app_service/service/ImagePlane.h>
-#include <app_service/service/MeshData.h>
-#include <app_service/service/PhotoData.h>
+#include <app_service/service/scenedata/ICameraFrameData.h>
+#include <app_service/service/scenedata/ILocatorData.h>
+#include <app_service/service/scenedata/IMeshData.h>
+#include <app_service/service/scenedata/ImagePlane.h>
+#include <app_service/service/scenedata/MeshData.h>
+#include <app_service/service/scenedata/PhotoData.h>
 
 #include <gtest/gtest.h>
 

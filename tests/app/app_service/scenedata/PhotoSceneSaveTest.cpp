@@ -3,8 +3,8 @@
 
 #include <app_service/scenexml/CpelxProject.h>
 #include <app_service/scenexml/CpelxShot.h>
-#include <app_service/service/ICameraFrameData.h>
-#include <app_service/service/PhotoData.h>
+#include <app_service/service/scenedata/ICameraFrameData.h>
+#include <app_service/service/scenedata/PhotoData.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Raw photo scenes: the photo cache, marking from task threads, unmarked
 // photos and the reduced images.
-#include <app_service/service/RawPhotoData.h>
-#include <app_service/service/RawPhotoSceneData.h>
+#include <app_service/service/scenedata/RawPhotoData.h>
+#include <app_service/service/scenedata/RawPhotoSceneData.h>
 
 #include <gtest/gtest.h>
 

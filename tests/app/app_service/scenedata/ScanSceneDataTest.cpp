@@ -1,7 +1,7 @@
 // Scan scenes: scans are not read, so every scan answer is empty.
-#include <app_service/service/IMeshData.h>
-#include <app_service/service/ScanData.h>
-#include <app_service/service/ScanSceneData.h>
+#include <app_service/service/scenedata/IMeshData.h>
+#include <app_service/service/scenedata/ScanData.h>
+#include <app_service/service/scenedata/ScanSceneData.h>
 
 #include <gtest/gtest.h>
 

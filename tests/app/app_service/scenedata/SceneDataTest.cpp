@@ -1,8 +1,8 @@
 // The scene base (identities, creation parameters, the quit hook), the mesh
 // scene and the creation parameters of a cloud job.
-#include <app_service/service/MeshCreationTask.h>
-#include <app_service/service/MeshData.h>
-#include <app_service/service/MeshSceneData.h>
+#include <app_service/service/jobs/MeshCreationTask.h>
+#include <app_service/service/scenedata/MeshData.h>
+#include <app_service/service/scenedata/MeshSceneData.h>
 
 #include <gtest/gtest.h>
 

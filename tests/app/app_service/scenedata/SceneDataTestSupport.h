@@ -2,7 +2,7 @@
 
 #include <app_service/scenexml/CpelxDocument.h>
 #include <app_service/scenexml/CpelxParser.h>
-#include <app_service/service/PhotoSceneData.h>
+#include <app_service/service/scenedata/PhotoSceneData.h>
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 #include <Mavix/Core/Kernel.h>
 #include <app_service/appapi/IAppManager.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/IConfigManager.h>
 #include <app_service/service/ShutdownProtocol.h>
+#include <app_service/service/config/IConfigManager.h>
 
 #include <gtest/gtest.h>
 

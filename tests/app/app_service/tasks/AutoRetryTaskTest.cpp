@@ -1,5 +1,5 @@
-#include <app_service/service/AutoRetryTask.h>
-#include <app_service/service/TaskJob.h>
+#include <app_service/service/tasks/AutoRetryTask.h>
+#include <app_service/service/tasks/TaskJob.h>
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // wait ends.
 #include "FakeTask.h"
 
-#include <app_service/service/DownloadTask.h>
-#include <app_service/service/ICloudFileSource.h>
-#include <app_service/service/TaskManager.h>
+#include <app_service/service/cloud/ICloudFileSource.h>
+#include <app_service/service/tasks/DownloadTask.h>
+#include <app_service/service/tasks/TaskManager.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // A photo-to-mesh service and a cloud store in memory, scripted per test.
-#include <app_service/service/ICloudFileStore.h>
-#include <app_service/service/IPhotoSceneService.h>
+#include <app_service/service/cloud/ICloudFileStore.h>
+#include <app_service/service/cloud/IPhotoSceneService.h>
 
 #include <QList>
 #include <QMap>

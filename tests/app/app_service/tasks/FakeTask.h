@@ -1,8 +1,8 @@
 #pragma once
 
-#include <app_service/service/ISceneData.h>
-#include <app_service/service/ITask.h>
-#include <app_service/service/TaskJob.h>
+#include <app_service/service/scenedata/ISceneData.h>
+#include <app_service/service/tasks/ITask.h>
+#include <app_service/service/tasks/TaskJob.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

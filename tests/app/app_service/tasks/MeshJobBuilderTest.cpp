@@ -3,22 +3,22 @@
 // journal.
 #include "FakeCloud.h"
 
-#include <app_service/service/CachedPhotoSceneData.h>
-#include <app_service/service/CachedSceneData.h>
-#include <app_service/service/DownloadTask.h>
-#include <app_service/service/ICloudFileSink.h>
-#include <app_service/service/ICloudFileSource.h>
-#include <app_service/service/IUploadFileList.h>
-#include <app_service/service/MeshDownloadTask.h>
-#include <app_service/service/MeshJobBuilder.h>
-#include <app_service/service/MeshJobState.h>
-#include <app_service/service/PhotoToMeshTask.h>
-#include <app_service/service/ScanToMeshTask.h>
-#include <app_service/service/SceneCache.h>
-#include <app_service/service/SceneCacheJournal.h>
-#include <app_service/service/SequentialTaskGroup.h>
-#include <app_service/service/TaskManager.h>
-#include <app_service/service/UploadTask.h>
+#include <app_service/service/cloud/ICloudFileSink.h>
+#include <app_service/service/cloud/ICloudFileSource.h>
+#include <app_service/service/jobs/MeshDownloadTask.h>
+#include <app_service/service/jobs/MeshJobBuilder.h>
+#include <app_service/service/jobs/MeshJobState.h>
+#include <app_service/service/jobs/PhotoToMeshTask.h>
+#include <app_service/service/jobs/ScanToMeshTask.h>
+#include <app_service/service/jobs/SceneCache.h>
+#include <app_service/service/jobs/SceneCacheJournal.h>
+#include <app_service/service/scenedata/CachedPhotoSceneData.h>
+#include <app_service/service/scenedata/CachedSceneData.h>
+#include <app_service/service/tasks/DownloadTask.h>
+#include <app_service/service/tasks/IUploadFileList.h>
+#include <app_service/service/tasks/SequentialTaskGroup.h>
+#include <app_service/service/tasks/TaskManager.h>
+#include <app_service/service/tasks/UploadTask.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A mesh job's written state, as a table of event sequences: each sequence
 // is a road a job takes, with the state after every event.
-#include <app_service/service/MeshJobState.h>
+#include <app_service/service/jobs/MeshJobState.h>
 
 #include <gtest/gtest.h>
 

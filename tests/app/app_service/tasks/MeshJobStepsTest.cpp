@@ -4,13 +4,13 @@
 #include "FakeCloud.h"
 #include "FakeTask.h"
 
-#include <app_service/service/CachedPhotoSceneData.h>
-#include <app_service/service/CachedSceneData.h>
-#include <app_service/service/IUploadFileList.h>
-#include <app_service/service/MeshJobState.h>
-#include <app_service/service/PhotoToMeshTask.h>
-#include <app_service/service/ScanToMeshTask.h>
-#include <app_service/service/TaskManager.h>
+#include <app_service/service/jobs/MeshJobState.h>
+#include <app_service/service/jobs/PhotoToMeshTask.h>
+#include <app_service/service/jobs/ScanToMeshTask.h>
+#include <app_service/service/scenedata/CachedPhotoSceneData.h>
+#include <app_service/service/scenedata/CachedSceneData.h>
+#include <app_service/service/tasks/IUploadFileList.h>
+#include <app_service/service/tasks/TaskManager.h>
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 #include "FakeCloud.h"
 #include "FakeTask.h"
 
-#include <app_service/service/CachedPhotoSceneData.h>
-#include <app_service/service/PhotoToMeshTask.h>
-#include <app_service/service/SceneCache.h>
-#include <app_service/service/SceneCacheJournal.h>
-#include <app_service/service/TaskManager.h>
+#include <app_service/service/jobs/PhotoToMeshTask.h>
+#include <app_service/service/jobs/SceneCache.h>
+#include <app_service/service/jobs/SceneCacheJournal.h>
+#include <app_service/service/scenedata/CachedPhotoSceneData.h>
+#include <app_service/service/tasks/TaskManager.h>
 
 #include <gtest/gtest.h>
 

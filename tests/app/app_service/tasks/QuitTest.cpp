@@ -3,10 +3,10 @@
 #include "FakeCloud.h"
 #include "FakeTask.h"
 
-#include <app_service/service/AutoRetryTask.h>
-#include <app_service/service/CachedPhotoSceneData.h>
-#include <app_service/service/PhotoToMeshTask.h>
-#include <app_service/service/TaskManager.h>
+#include <app_service/service/jobs/PhotoToMeshTask.h>
+#include <app_service/service/scenedata/CachedPhotoSceneData.h>
+#include <app_service/service/tasks/AutoRetryTask.h>
+#include <app_service/service/tasks/TaskManager.h>
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 #include "FakeCloud.h"
 #include "FakeTask.h"
 
-#include <app_service/service/CachedSceneData.h>
-#include <app_service/service/IUploadFileList.h>
-#include <app_service/service/ScanToMeshTask.h>
-#include <app_service/service/TaskManager.h>
+#include <app_service/service/jobs/ScanToMeshTask.h>
+#include <app_service/service/scenedata/CachedSceneData.h>
+#include <app_service/service/tasks/IUploadFileList.h>
+#include <app_service/service/tasks/TaskManager.h>
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The scene cache: every field of a job back from disk, the status rules of
 // the index, damaged and hostile index files, and a writer killed mid-write.
-#include <app_service/service/CachedPhotoSceneData.h>
-#include <app_service/service/CachedSceneData.h>
-#include <app_service/service/MeshCreationTask.h>
-#include <app_service/service/SceneCache.h>
+#include <app_service/service/jobs/MeshCreationTask.h>
+#include <app_service/service/jobs/SceneCache.h>
+#include <app_service/service/scenedata/CachedPhotoSceneData.h>
+#include <app_service/service/scenedata/CachedSceneData.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "FakeTask.h"
 
-#include <app_service/service/ISceneData.h>
-#include <app_service/service/ISceneDataManager.h>
+#include <app_service/service/scenedata/ISceneData.h>
+#include <app_service/service/scenedata/ISceneDataManager.h>
 
 #include <gtest/gtest.h>
 

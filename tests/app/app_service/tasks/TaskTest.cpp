@@ -1,7 +1,7 @@
 #include "FakeTask.h"
 
-#include <app_service/service/SequentialTaskGroup.h>
-#include <app_service/service/TaskWatcher.h>
+#include <app_service/service/tasks/SequentialTaskGroup.h>
+#include <app_service/service/tasks/TaskWatcher.h>
 
 #include <gtest/gtest.h>
 

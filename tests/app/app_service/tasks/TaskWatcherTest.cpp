@@ -1,6 +1,6 @@
 #include "FakeTask.h"
 
-#include <app_service/service/TaskWatcher.h>
+#include <app_service/service/tasks/TaskWatcher.h>
 
 #include <gtest/gtest.h>
 

@@ -4,14 +4,14 @@
 #include "FakeTask.h"
 
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/CachedPhotoSceneData.h>
-#include <app_service/service/ICloudFileSink.h>
-#include <app_service/service/IConfigManager.h>
-#include <app_service/service/SceneCache.h>
-#include <app_service/service/SceneCacheJournal.h>
-#include <app_service/service/SequentialTaskGroup.h>
-#include <app_service/service/TaskManager.h>
-#include <app_service/service/UploadTask.h>
+#include <app_service/service/cloud/ICloudFileSink.h>
+#include <app_service/service/config/IConfigManager.h>
+#include <app_service/service/jobs/SceneCache.h>
+#include <app_service/service/jobs/SceneCacheJournal.h>
+#include <app_service/service/scenedata/CachedPhotoSceneData.h>
+#include <app_service/service/tasks/SequentialTaskGroup.h>
+#include <app_service/service/tasks/TaskManager.h>
+#include <app_service/service/tasks/UploadTask.h>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +210,37 @@ TEST(UploadTaskTest, EveryPendingPhotoGoesUpWithinTheParallelLimit)
     EXPECT_EQ(details.uploadedFileCount, 6);
     EXPECT_EQ(details.uploadedBytes, details.totalBytes);
     EXPECT_EQ(details.totalBytes, 2100u);
+}
+
+// Whoever follows the task, not its future, hears the same progress: values
+// that only grow, up to the future's last, and the future's last text.
+TEST(UploadTaskTest, TheTasksOwnSignalsCarryWhatItsFutureReports)
+{
+    QTemporaryDir dir;
+    const QStringList photos = Photos(dir, 4);
+    auto sink = std::make_shared<FakeSink>();
+    sink->transferMs = 20;
+    auto task = QSharedPointer<UploadTask>::create(sink);
+    task->AddSourceUrls(photos);
+    task->SetDestinationFolderUrl(QUrl("statue"));
+    QSignalSpy values(task.data(), &UploadTask::ProgressValueChanged);
+    QSignalSpy texts(task.data(), &UploadTask::ProgressTextChanged);
+    const UploadRun run = RunUpload(task);
+    ASSERT_EQ(run.progress, 100);
+    ASSERT_TRUE(WaitFor([&] { return !values.isEmpty() && values.last().at(0).toInt() == 100; }));
+
+    int before = -1;
+    for (const QList<QVariant>& value : qAsConst(values)) {
+        EXPECT_GT(value.at(0).toInt(), before);
+        before = value.at(0).toInt();
+    }
+    ASSERT_EQ(texts.size(), values.size()) << "a text with each value";
+    EXPECT_EQ(texts.last().at(0).toString(), run.progressText);
+    EXPECT_EQ(task->ProgressValue(), 100);
+    EXPECT_EQ(task->ProgressText(), run.progressText);
+    UploadTask::ProgressDetails details;
+    ASSERT_TRUE(UploadTask::ToDetails(task->ProgressText(), details));
+    EXPECT_EQ(details.uploadedFileCount, 4);
 }
 
 TEST(UploadTaskTest, APhotoThatDoesNotArriveFailsTheRunAfterBoundedTries)

@@ -9,7 +9,7 @@
 #include <app_service/scenexml/CpelxParser.h>
 #include <app_service/scenexml/CpelxProject.h>
 #include <app_service/scenexml/CpelxShot.h>
-#include <app_service/service/CameraFrameData.h>
+#include <app_service/service/scenedata/CameraFrameData.h>
 
 #include <Eigen/Geometry>
 #include <gtest/gtest.h>

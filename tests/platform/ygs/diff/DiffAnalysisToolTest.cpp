@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -417,6 +418,138 @@ TEST(ReferenceSurface, SearchFindsTheNearestOfAllFaces)
                 seed = found.triangle;
             }
         }
+}
+
+// Loose triangles in every direction (slivers, faces without area, some far
+// from the origin where floats are coarse), and points close to their planes
+// and edges: the search passes a face over only where it cannot be the
+// nearest, so it finds the distance of the nearest of all faces.
+TEST(ReferenceSurface, SearchPassesOverNoFaceThatCouldBeTheNearest)
+{
+    const struct {
+        const char* name;
+        double offset; // of the whole soup from the origin
+        double size;   // of a triangle, against a soup 10 across
+        double thin;   // a corner's pull towards the opposite edge: 1 leaves a sliver
+    } soups[] = {
+        {"small faces", 0.0, 0.4, 0.0}, {"slivers", 0.0, 2.0, 0.999},        {"large faces", 0.0, 6.0, 0.3},
+        {"far off", 3.0e4, 0.5, 0.2},   {"far slivers", 1.0e5, 3.0, 0.9999},
+    };
+    for (const auto& soup : soups) {
+        std::mt19937 random(11);
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        std::vector<float> vertices;
+        std::vector<uint32_t> triangles;
+        for (uint32_t t = 0; t < 400; ++t) {
+            double a[3], b[3], c[3];
+            for (int k = 0; k < 3; ++k) {
+                a[k] = soup.offset + 5.0 * unit(random);
+                b[k] = a[k] + soup.size * unit(random);
+                c[k] = a[k] + soup.size * unit(random);
+            }
+            for (int k = 0; k < 3; ++k)
+                c[k] += soup.thin * (0.5 * (a[k] + b[k]) - c[k]);
+            if (t % 37 == 0)
+                std::copy(a, a + 3, b); // a face without area
+            for (const double* corner : {a, b, c})
+                for (int k = 0; k < 3; ++k)
+                    vertices.push_back(float(corner[k]));
+            triangles.insert(triangles.end(), {3 * t, 3 * t + 1, 3 * t + 2});
+        }
+        const auto surface = ReferenceSurface::Build(vertices, triangles, nullptr);
+        ASSERT_NE(surface, nullptr) << soup.name;
+        const auto corner = [&](uint32_t t, int c, int k) { return double(vertices[3 * triangles[3 * t + c] + k]); };
+        const auto nearestOfAll = [&](const double* p) {
+            double best = std::numeric_limits<double>::infinity();
+            for (uint32_t t = 0; t < 400; ++t) {
+                double a[3], b[3], c[3], q[3];
+                for (int k = 0; k < 3; ++k) {
+                    a[k] = corner(t, 0, k);
+                    b[k] = corner(t, 1, k);
+                    c[k] = corner(t, 2, k);
+                }
+                ClosestPointOnTriangleD(p, a, b, c, q);
+                best = std::min(best, std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1])
+                                                + (p[2] - q[2]) * (p[2] - q[2])));
+            }
+            return best;
+        };
+        uint32_t seed = 0;
+        for (int i = 0; i < 600; ++i) {
+            // Near a random face: on it, just off its plane, past an edge, or out in the open.
+            const uint32_t t = uint32_t(random() % 400);
+            const double u = 0.5 * (1.0 + unit(random)), v = 0.5 * (1.0 + unit(random)) * (1.0 - u);
+            const double lift = i % 4 == 0 ? 0.0 : std::pow(10.0, -6.0 + 6.0 * (0.5 * (1.0 + unit(random))));
+            double p[3];
+            for (int k = 0; k < 3; ++k)
+                p[k] = corner(t, 0, k) + u * (corner(t, 1, k) - corner(t, 0, k))
+                       + v * (corner(t, 2, k) - corner(t, 0, k)) + lift * unit(random);
+            const double expected = nearestOfAll(p);
+            for (const uint32_t from : {std::numeric_limits<uint32_t>::max(), seed, t}) {
+                const ReferenceSurface::Closest found = surface->closest(p, from);
+                EXPECT_NEAR(std::abs(found.distance), expected, 1e-9 * (1.0 + soup.offset + expected))
+                    << soup.name << ", point " << i << ", seed " << from;
+                seed = found.triangle;
+            }
+        }
+    }
+}
+
+// Many points over a grid of faces: every distance is the one a search from
+// that point alone finds; the progress comes on the calling thread, rising to
+// 100; a stop asked for leaves nothing.
+TEST(ReferenceSurface, DistancesOfARunAreThoseOfEachPointAlone)
+{
+    const int cells = 40;
+    std::vector<float> vertices;
+    std::vector<uint32_t> triangles;
+    for (int y = 0; y <= cells; ++y)
+        for (int x = 0; x <= cells; ++x)
+            vertices.insert(vertices.end(), {float(x), float(y), 0.3f * std::sin(0.7f * float(x + 2 * y))});
+    const auto at = [&](int x, int y) { return uint32_t(y * (cells + 1) + x); };
+    for (int y = 0; y < cells; ++y)
+        for (int x = 0; x < cells; ++x) {
+            triangles.insert(triangles.end(), {at(x, y), at(x + 1, y), at(x + 1, y + 1)});
+            triangles.insert(triangles.end(), {at(x, y), at(x + 1, y + 1), at(x, y + 1)});
+        }
+    const auto surface = ReferenceSurface::Build(vertices, triangles, nullptr);
+    ASSERT_NE(surface, nullptr);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> across(-2.0f, float(cells) + 2.0f), height(-3.0f, 3.0f);
+    std::vector<float> points;
+    for (int i = 0; i < 60000; ++i)
+        points.insert(points.end(), {across(random), across(random), height(random)});
+    points[3 * 77] = std::numeric_limits<float>::quiet_NaN();
+
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<int> told;
+    bool elsewhere = false;
+    DistanceRun run;
+    run.progress = [&](int percent) {
+        elsewhere = elsewhere || std::this_thread::get_id() != caller;
+        told.push_back(percent);
+    };
+    std::vector<double> out;
+    ASSERT_TRUE(SignedDistances(*surface, points, out, run));
+    ASSERT_EQ(out.size(), points.size() / 3);
+    EXPECT_TRUE(std::isnan(out[77]));
+    const uint32_t noSeed = std::numeric_limits<uint32_t>::max();
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (i == 77)
+            continue;
+        const double p[3] = {points[3 * i], points[3 * i + 1], points[3 * i + 2]};
+        ASSERT_NEAR(out[i], surface->closest(p, noSeed).distance, 1e-9) << "point " << i;
+    }
+    EXPECT_FALSE(elsewhere);
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(told.back(), 100);
+
+    int asked = 0;
+    run.progress = nullptr;
+    run.cancelled = [&] { return ++asked > 2; };
+    EXPECT_FALSE(SignedDistances(*surface, points, out, run));
+    EXPECT_TRUE(out.empty());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include <Mavix/Core/Dispatch.h>
 #include <app_service/appapi/AppManager.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/IConfigManager.h>
+#include <app_service/service/config/IConfigManager.h>
 #include <ui_base/IApp.h>
 #include <ui_base/command/CommandBag.h>
 #include <ui_base/command/CommandBase.h>

@@ -200,6 +200,22 @@ TEST_F(NotificationBarTest, LongWordsAreElidedAndShortTextsGetTheMinimumBox)
     EXPECT_EQ(bar->height(), Holder()->height() + 48 + 10);
 }
 
+// A file's path breaks over lines at its slashes: the box is as tall as the
+// lines its text takes at the width it is shown at.
+TEST_F(NotificationBarTest, ABoxHoldsEveryLineOfAWrappedPath)
+{
+    for (const QString& path :
+         {QStringLiteral("/tmp/kelvra_print_archive_screen_test-IMqTvP/home/Documents/sphere.tar.gz"),
+          QStringLiteral("/work/main/build/clean-root-test.dLosns/share/kelvra_screen_test-CetvzW/"
+                         "home/Documents/sphere.tar.gz")}) {
+        ShowFully(QStringLiteral("Print file written: ") + path, ENotificationFadeOption_FadeInFadeOut);
+        QLabel* label = TextLabel();
+        const int needed = label->heightForWidth(label->width());
+        EXPECT_GE(label->height(), needed) << path.toStdString();
+        EXPECT_TRUE(Holder()->rect().contains(label->geometry())) << path.toStdString();
+    }
+}
+
 TEST_F(NotificationBarTest, TextsAreShownAsPlainTextInTheChosenColour)
 {
     bar->SetTextColor(QColor(10, 20, 30));
@@ -270,6 +286,23 @@ TEST_F(NotificationBarTest, StaysCentredAboveTheViewsBottomEdge)
     view->resize(1001, 700);
     EXPECT_EQ(bar->x(), (1001 - bar->width()) / 2);
     EXPECT_EQ(bar->y() + bar->height(), 700 - 57);
+}
+
+// Beside the spinner, above a wide box, the bar leaves the view to whatever
+// stands there (a settings panel at the view's side).
+TEST_F(NotificationBarTest, TakesOnlyItsBoxAndSpinnerFromTheView)
+{
+    ShowFully(QStringLiteral("A long notice that makes the box much wider than the spinner above it"),
+              ENotificationFadeOption_FadeInFadeOut);
+    const QRegion shape = bar->mask();
+    ASSERT_GT(Holder()->width(), 2 * bar->SpinnerSize());
+    EXPECT_TRUE(shape.contains(Holder()->geometry().center()));
+    EXPECT_TRUE(shape.contains(QPoint(bar->width() / 2, bar->SpinnerSize() / 2)));
+    EXPECT_FALSE(shape.contains(QPoint(2, 2)));
+    EXPECT_FALSE(shape.contains(QPoint(bar->width() - 3, 2)));
+
+    bar->SetShowSpinnerOnly(true);
+    EXPECT_TRUE(bar->mask().contains(QPoint(bar->width() / 2, bar->height() / 2)));
 }
 
 TEST_F(NotificationBarTest, SpinnerSizeScalesItsParts)

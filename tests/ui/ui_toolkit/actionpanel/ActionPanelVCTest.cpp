@@ -1,7 +1,7 @@
 #include "ActionPanelTestSupport.h"
 
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/IConfigManager.h>
+#include <app_service/service/config/IConfigManager.h>
 #include <ui_base/command/CmdMgr.h>
 #include <ui_base/command/CommandStateProtocol.h>
 #include <ui_base/toolbar/ActionPanel.h>

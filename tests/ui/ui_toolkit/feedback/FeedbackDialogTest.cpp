@@ -1,6 +1,6 @@
 // The feedback form: consents, the address rule, when it may be sent, and
 // what the accepted comment carries.
-#include <app_service/service/FeedbackPostManager.h>
+#include <app_service/service/reporting/FeedbackPostManager.h>
 #include <common_res/String.h>
 #include <ui_toolkit/edit/QFocusLineEdit.h>
 #include <ui_toolkit/edit/QFocusTextEdit.h>

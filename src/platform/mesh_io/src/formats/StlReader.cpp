@@ -128,12 +128,15 @@ uint32_t bucketOf(const PositionKey& key, unsigned bucketBits)
 
 // Shares one vertex among corners at the same position, numbering the
 // vertices by the corner that first reaches them, as a welder fed corner by
-// corner would. Corners are grouped by a hash of their position with a
-// stable counting sort, then each small group is sorted on its own: no map
-// of millions of entries, and every step runs in parallel. The corners are
-// read in order, three times; `passed(begin, end)` hears of each range read,
-// and `seen(corner, point)` of every corner on the first reading, so that a
-// check of the points costs no reading of its own.
+// corner would. Each slice of corners first meets most repeats of a position
+// within a few facets, as facets of a mesh come side by side: a small cache
+// of the positions it met lately hands a repeat the slice's first corner
+// there. The slices' first corners are then grouped by a hash of their
+// position with a stable counting sort, and each small group sorted on its
+// own: no map of millions of entries, and every step runs in parallel. The
+// corners are read in order, three times; `passed(begin, end)` hears of each
+// range read, and `seen(corner, point)` of every corner on the first reading,
+// so that a check of the points costs no reading of its own.
 // A mapped file that another program rewrites between the readings gives other
 // corners the second time: false then, with every write kept in bounds. So
 // do points that are not finite.
@@ -149,13 +152,31 @@ template<class CornerPoint, class Passed, class Seen>
         ++bucketBits;
     const size_t buckets = size_t(1) << bucketBits;
     const unsigned slices = Package::ParallelSlices(cornerCount, kMinPerSlice);
+    constexpr uint32_t kEmpty = std::numeric_limits<uint32_t>::max();
+    // Per corner: the slice's first corner at its position, or, for that
+    // first corner, itself flagged. The flagged ones go to the buckets.
+    std::vector<uint32_t>& rep = soup.triangles;
+    Package::MeshStorage::resizeVector(rep, cornerCount);
+    uint32_t* corners = rep.data();
     std::vector<uint32_t> cursor(size_t(slices) * buckets, 0);
     ParallelFor(cornerCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
         uint32_t* counts = &cursor[size_t(slice) * buckets];
+        // Direct-mapped: a position pushed out only costs the slice a second first corner.
+        constexpr size_t kCacheSlots = 8192;
+        std::vector<PositionKey> cache(kCacheSlots, PositionKey{{0, 0, 0}, kEmpty});
         const auto count = [&](uint64_t c) {
             const OpenMesh::Vec3f p = point(c);
             seen(c, p);
-            ++counts[bucketOf(keyOf(p, 0), bucketBits)];
+            const PositionKey key = keyOf(p, uint32_t(c));
+            const uint64_t hash = hashOf(key);
+            PositionKey& slot = cache[size_t(hash) & (kCacheSlots - 1)];
+            if (slot.corner != kEmpty && slot.samePosition(key)) {
+                corners[c] = slot.corner;
+                return;
+            }
+            slot = key;
+            corners[c] = uint32_t(c) | kFirstFlag;
+            ++counts[bucketBits == 0 ? 0 : size_t(hash >> (64 - bucketBits))];
         };
         forCornerBlocks(begin, end, count, passed);
     });
@@ -178,11 +199,13 @@ template<class CornerPoint, class Passed, class Seen>
     // Every key is written by the scatter (checked below): no zeroing pass first.
     // The array lies on large pages where the system has them, so that the
     // scatter's thousands of open runs do not each miss the address cache.
-    Package::MeshStorage::ScratchArray<PositionKey> keys = Package::MeshStorage::freshArray<PositionKey>(cornerCount);
+    Package::MeshStorage::ScratchArray<PositionKey> keys = Package::MeshStorage::freshArray<PositionKey>(running);
     std::atomic<bool> changed{false};
     ParallelFor(cornerCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
         uint32_t* next = &cursor[size_t(slice) * buckets];
         const auto scatter = [&](uint64_t c) {
+            if (corners[c] != (uint32_t(c) | kFirstFlag))
+                return;
             const PositionKey key = keyOf(point(c), uint32_t(c));
             const uint32_t b = bucketOf(key, bucketBits);
             if (next[b] >= rangeEnd(slice, b)) {
@@ -200,13 +223,10 @@ template<class CornerPoint, class Passed, class Seen>
     if (changed)
         return false;
 
-    // Each corner's representative: the first corner at its position.
-    std::vector<uint32_t>& rep = soup.triangles;
-    Package::MeshStorage::resizeVector(rep, cornerCount);
-    // A bucket's keys are in corner order (the scatter is stable), so the
-    // first key a small open-addressing table meets at a position is the
-    // first corner there.
-    constexpr uint32_t kEmpty = std::numeric_limits<uint32_t>::max();
+    // Each slice's first corner learns the first corner at its position,
+    // still flagged. A bucket's keys are in corner order (the scatter is
+    // stable), so the first key a small open-addressing table meets at a
+    // position is the first corner there.
     ParallelFor(buckets, 1, [&](uint64_t begin, uint64_t end, unsigned) {
         std::vector<uint32_t> table;
         for (uint64_t b = begin; b < end; ++b) {
@@ -222,11 +242,21 @@ template<class CornerPoint, class Passed, class Seen>
                     slot = (slot + 1) & (tableSize - 1);
                 if (table[slot] == kEmpty)
                     table[slot] = i;
-                rep[group[i].corner] = group[table[slot]].corner;
+                __atomic_store_n(&corners[group[i].corner], group[table[slot]].corner | kFirstFlag, __ATOMIC_RELAXED);
             }
         }
     });
     keys.reset();
+    // Every corner then takes the first corner at its position: a slice's
+    // first corner from its own entry, the others through their slice's
+    // first, whose entry reads the same before and after it is unflagged.
+    ParallelFor(cornerCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t c = begin; c < end; ++c) {
+            const uint32_t own = __atomic_load_n(&corners[c], __ATOMIC_RELAXED);
+            const uint32_t first = (own & kFirstFlag) ? own : __atomic_load_n(&corners[own], __ATOMIC_RELAXED);
+            __atomic_store_n(&corners[c], first & ~kFirstFlag, __ATOMIC_RELAXED);
+        }
+    });
 
     // Vertices in the order of their first corners: counted per slice, then
     // numbered and flagged; other corners then take their first's number.
@@ -240,7 +270,6 @@ template<class CornerPoint, class Passed, class Seen>
     for (unsigned s = 0; s < slices; ++s)
         firsts[s + 1] += firsts[s];
     Package::MeshStorage::resizeVector(soup.positions, firsts[slices]);
-    uint32_t* corners = rep.data();
     ParallelFor(cornerCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
         uint32_t id = firsts[slice];
         const auto number = [&](uint64_t c) {

@@ -143,10 +143,10 @@ void Loader::readPositions()
 void Loader::readFaces()
 {
     // The corner indices live only until the connectivity stands; their pages
-    // go back at once, before the texture coordinates are filled.
+    // go back at once, before the texture coordinates are filled. The read
+    // takes their page faults on all its threads.
     const uint64_t bytes = m_manifest.faces * kFaceBytes;
     const MeshStorage::ScratchArray<unsigned char> corners = MeshStorage::freshArray<unsigned char>(bytes);
-    MeshStorage::prefault(corners.get(), bytes);
     readWhole(kFaces, bytes, corners.get());
     if (!MeshConnectivityBuilder::facesAreValid(corners.get(), m_manifest.faces, m_manifest.vertices))
         throw LoadFailure(eMeshLoadFailed, "a face has an index out of range or a repeated corner");
@@ -164,7 +164,6 @@ bool Loader::buildWithTwins(const unsigned char* corners)
 {
     const uint64_t count = 3 * m_manifest.faces;
     MeshStorage::ScratchArray<uint32_t> twins = MeshStorage::freshArray<uint32_t>(count);
-    MeshStorage::prefault(twins.get(), count * sizeof(uint32_t));
     readWhole(kTwins, count * sizeof(uint32_t), twins.get());
     if (MeshConnectivityBuilder::buildWithTwins(m_out.mesh, corners, twins.get(), m_manifest.faces, m_manifest.vertices,
                                                 [&] { twins.reset(); }))

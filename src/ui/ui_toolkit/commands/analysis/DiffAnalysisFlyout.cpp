@@ -8,9 +8,9 @@
 #include <Mavix/Objects/IQVMNode.h>
 #include <Mavix/Objects/SurveyPoint.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/DocumentService.h>
-#include <app_service/service/IConfigManager.h>
-#include <app_service/service/KvlDocument.h>
+#include <app_service/service/config/IConfigManager.h>
+#include <app_service/service/documents/DocumentService.h>
+#include <app_service/service/documents/KvlDocument.h>
 #include <common_res/String.h>
 #include <common_res/Styles.h>
 #include <common_util/Conversion.h>

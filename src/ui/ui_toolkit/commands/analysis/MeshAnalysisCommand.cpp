@@ -10,7 +10,7 @@
 #include <Mavix/Graphics/QvmSelectionManager.h>
 #include <Mavix/Graphics/Viewport.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/IConfigManager.h>
+#include <app_service/service/config/IConfigManager.h>
 #include <common_res/String.h>
 #include <common_util/Conversion.h>
 #include <ui_base/flyout/FlyoutBase.h>

@@ -7,7 +7,7 @@
 #include <app_service/scenexml/CpelxParser.h>
 #include <app_service/scenexml/CpelxProject.h>
 #include <app_service/scenexml/CpelxShot.h>
-#include <app_service/service/CameraFrameData.h>
+#include <app_service/service/scenedata/CameraFrameData.h>
 #include <common_res/String.h>
 #include <common_res/Styles.h>
 #include <ui_base/command/CommandState.h>

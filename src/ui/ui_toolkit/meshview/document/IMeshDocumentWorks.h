@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Mavix/IO/EPackageCheck.h>
-#include <app_service/service/DocumentStatus.h>
+#include <app_service/service/documents/DocumentStatus.h>
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "MeshDocumentCheck.h"
 
-#include <app_service/service/DocumentService.h>
+#include <app_service/service/documents/DocumentService.h>
 #include <common_res/String.h>
 
 #include <QFileInfo>

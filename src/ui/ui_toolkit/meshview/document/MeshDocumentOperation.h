@@ -4,7 +4,7 @@
 #include <kvl_ui_toolkit_export.h>
 
 #include <Mavix/IO/EPackageCheck.h>
-#include <app_service/service/DocumentStatus.h>
+#include <app_service/service/documents/DocumentStatus.h>
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/IO/MeshIOService.h>
-#include <app_service/service/DocumentService.h>
-#include <app_service/service/KvlDocument.h>
+#include <app_service/service/documents/DocumentService.h>
+#include <app_service/service/documents/KvlDocument.h>
 
 namespace Kvl::UiToolkit {
 

@@ -4,7 +4,7 @@
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Graphics/UndoManager.h>
 #include <Mavix/IO/ModelData.h>
-#include <app_service/service/DocumentService.h>
+#include <app_service/service/documents/DocumentService.h>
 #include <ui_base/view/BaseView.h>
 #include <ui_base/view/BaseViewController.h>
 #include <ui_toolkit/commands/CloseMeshCommand.h>

@@ -1,8 +1,8 @@
 #include "../support/CommandTestSupport.h"
 
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/DocumentService.h>
-#include <app_service/service/IConfigManager.h>
+#include <app_service/service/config/IConfigManager.h>
+#include <app_service/service/documents/DocumentService.h>
 #include <ui_toolkit/commands/OpenMeshCommand.h>
 
 #include <gtest/gtest.h>

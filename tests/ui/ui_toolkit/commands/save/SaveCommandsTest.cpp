@@ -3,9 +3,9 @@
 #include <Mavix/IO/MeshIOService.h>
 #include <Mavix/IO/ModelData.h>
 #include <app_service/service/ApplicationService.h>
-#include <app_service/service/DocumentService.h>
-#include <app_service/service/IConfigManager.h>
-#include <app_service/service/KvlDocument.h>
+#include <app_service/service/config/IConfigManager.h>
+#include <app_service/service/documents/DocumentService.h>
+#include <app_service/service/documents/KvlDocument.h>
 #include <common_res/String.h>
 #include <ui_base/dialog/TaskDialog.h>
 #include <ui_toolkit/commands/SaveAsMeshCommand.h>

@@ -1,6 +1,6 @@
 #include "ControllerTestSupport.h"
 
-#include <app_service/service/DocumentService.h>
+#include <app_service/service/documents/DocumentService.h>
 #include <ui_base/command/CommandContext.h>
 #include <ui_toolkit/tools/Orbit.h>
 #include <ui_toolkit/tools/Pan.h>

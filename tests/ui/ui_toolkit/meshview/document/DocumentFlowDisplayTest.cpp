@@ -7,8 +7,8 @@
 #include <Mavix/Graphics/Viewport.h>
 #include <Mavix/IO/MeshIOService.h>
 #include <Mavix/IO/ModelData.h>
-#include <app_service/service/DocumentService.h>
-#include <app_service/service/KvlDocument.h>
+#include <app_service/service/documents/DocumentService.h>
+#include <app_service/service/documents/KvlDocument.h>
 #include <ui_base/dialog/NotificationBar.h>
 #include <ui_toolkit/commands/CloseMeshCommand.h>
 #include <ui_toolkit/commands/SaveAsMeshCommand.h>

@@ -8,8 +8,8 @@
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/IO/MeshIOService.h>
 #include <Mavix/IO/ModelData.h>
-#include <app_service/service/DocumentService.h>
-#include <app_service/service/KvlDocument.h>
+#include <app_service/service/documents/DocumentService.h>
+#include <app_service/service/documents/KvlDocument.h>
 #include <ui_base/dialog/NotificationBar.h>
 #include <ui_toolkit/meshview/MeshView.h>
 #include <ui_toolkit/progress/JobProgress.h>

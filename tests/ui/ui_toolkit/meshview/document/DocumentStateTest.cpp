@@ -2,7 +2,7 @@
 
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
-#include <app_service/service/DocumentService.h>
+#include <app_service/service/documents/DocumentService.h>
 #include <ui_toolkit/meshview/MeshView.h>
 #include <ui_toolkit/meshview/document/MeshDocumentOperation.h>
 

@@ -3,7 +3,7 @@
 // where it ends and what the user was shown on the way.
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
-#include <app_service/service/KvlDocument.h>
+#include <app_service/service/documents/KvlDocument.h>
 #include <ui_toolkit/meshview/document/IMeshDocumentHost.h>
 #include <ui_toolkit/meshview/document/IMeshDocumentWorks.h>
 #include <ui_toolkit/meshview/document/MeshDocumentOperation.h>

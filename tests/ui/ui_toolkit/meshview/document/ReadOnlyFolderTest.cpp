@@ -6,8 +6,8 @@
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
 #include <Mavix/Graphics/QvmScene.h>
-#include <app_service/service/DocumentService.h>
-#include <app_service/service/KvlDocument.h>
+#include <app_service/service/documents/DocumentService.h>
+#include <app_service/service/documents/KvlDocument.h>
 #include <ui_toolkit/meshview/MeshView.h>
 #include <ui_toolkit/meshview/document/MeshDocumentOperation.h>
 

@@ -6,8 +6,8 @@
 
 #include <Mavix/IO/MeshIOService.h>
 #include <Mavix/IO/ModelData.h>
-#include <app_service/service/IConfigManager.h>
-#include <app_service/service/KvlDocument.h>
+#include <app_service/service/config/IConfigManager.h>
+#include <app_service/service/documents/KvlDocument.h>
 #include <ui_base/command/CommandBase.h>
 #include <ui_toolkit/commands/SaveAsMeshCommand.h>
 #include <ui_toolkit/commands/SaveMeshCommand.h>

@@ -2,7 +2,7 @@
 // end-of-save reactions and on which thread they touch the scene.
 #include "SaveTestSupport.h"
 
-#include <app_service/service/KvlDocument.h>
+#include <app_service/service/documents/KvlDocument.h>
 #include <ui_base/command/CommandContext.h>
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include <Mavix/Graphics/QvmScene.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/ApplicationWindowProtocol.h>
-#include <app_service/service/DocumentService.h>
 #include <app_service/service/MRUProtocol.h>
+#include <app_service/service/documents/DocumentService.h>
 #include <ui_base/dialog/TaskDialog.h>
 #include <ui_toolkit/meshview/MeshView.h>
 #include <ui_toolkit/meshview/MeshViewController.h>

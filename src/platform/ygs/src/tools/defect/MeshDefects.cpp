@@ -113,12 +113,6 @@ private:
     std::unique_ptr<std::atomic<uint32_t>[]> m_parent;
 };
 
-// Vertex to incident active faces, as offsets and a flat list.
-struct VertexFaces {
-    std::vector<uint32_t> offset;
-    std::vector<uint32_t> faces;
-};
-
 // Faces bucketed by vertex, in parallel: `corners` gives the vertices a face
 // goes under (none for a face left out). Each bucket lists its faces in
 // ascending order, as a serial fill would.
@@ -642,7 +636,9 @@ void Analysis::findSelfIntersections()
 {
     if (!wanted(Objects::eDefectSelfIntersection))
         return;
-    const auto crossings = FindSelfIntersections(m_mesh, m_welded, m_active);
+    // The vertex faults listed each vertex's faces, unless they were not looked for.
+    const bool listed = m_vertexFaces.offset.size() == m_welded.points.size() + 1;
+    const auto crossings = FindSelfIntersections(m_mesh, m_welded, m_active, listed ? &m_vertexFaces : nullptr);
     if (crossings.empty())
         return;
     std::vector<uint32_t> faces;

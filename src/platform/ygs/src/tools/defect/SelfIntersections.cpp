@@ -11,8 +11,10 @@
 #include "tools/defect/SelfIntersections.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace Mavix::Graphics {
 namespace {
@@ -114,28 +116,40 @@ bool ClearlyApart(const WeldedMesh& welded, uint32_t a, uint32_t b)
     });
 }
 
+// A face seen from one of its corners: its two other corners relative to it,
+// in the face's order, their lengths and the face's normal from them.
+struct CornerView {
+    Vec free[2];
+    double length[2];
+    Vec normal;
+};
+
+CornerView ViewFromCorner(const WeldedMesh& welded, uint32_t face, uint32_t corner)
+{
+    CornerView view;
+    const Vec origin(welded.points[corner]);
+    int n = 0;
+    for (uint32_t v : welded.faces[face])
+        if (v != corner && n < 2) {
+            view.free[n] = Vec(welded.points[v]) - origin;
+            view.length[n] = view.free[n].norm();
+            ++n;
+        }
+    view.normal = view.free[0] % view.free[1];
+    return view;
+}
+
 // Faces that share one corner meet only there when a plane through the
 // corner holds one face on its side, up to the rounding of each projection,
 // and the other clearly beyond it: the two then open away from each other.
 // The faces' sides through the corner are the planes that part the fans of
 // a flat surface, where the exact test is at its dearest.
-bool ClearlyOnlyAtCorner(const WeldedMesh& welded, uint32_t a, uint32_t b, uint32_t corner)
+bool ClearlyOnlyAtCorner(const CornerView& a, const CornerView& b)
 {
-    const Vec origin(welded.points[corner]);
-    // The free corners of each face, relative to the shared one, and their lengths.
-    const auto freeCorners = [&](uint32_t face, Vec* out, double* length) {
-        int n = 0;
-        for (uint32_t v : welded.faces[face])
-            if (v != corner && n < 2) {
-                out[n] = Vec(welded.points[v]) - origin;
-                length[n] = out[n].norm();
-                ++n;
-            }
-    };
-    Vec fa[2], fb[2];
-    double la[2], lb[2];
-    freeCorners(a, fa, la);
-    freeCorners(b, fb, lb);
+    const Vec* fa = a.free;
+    const Vec* fb = b.free;
+    const double* la = a.length;
+    const double* lb = b.length;
     const double extent = std::max({la[0], la[1], lb[0], lb[1]});
     const auto separates = [&](const Vec& axis) {
         const double length = axis.norm();
@@ -154,7 +168,8 @@ bool ClearlyOnlyAtCorner(const WeldedMesh& welded, uint32_t a, uint32_t b, uint3
     // Either face's plane first, then the planes along the four sides through
     // the corner, upright to one face and then to the other: for faces in
     // one plane the first four settle it.
-    const Vec na = fa[0] % fa[1], nb = fb[0] % fb[1];
+    const Vec& na = a.normal;
+    const Vec& nb = b.normal;
     if (separates(na) || separates(nb))
         return true;
     for (const Vec* normal : {&na, &nb})
@@ -172,27 +187,27 @@ bool ClearlyOnlyAtCorner(const WeldedMesh& welded, uint32_t a, uint32_t b, uint3
     return false;
 }
 
-// Faces joined along a welded edge touch there and nowhere else on a sound
-// surface; faces that share nothing are tested whole.
-bool Cross(const WeldedMesh& welded, uint32_t a, uint32_t b)
+// Two faces that share only `corner` cross when a side of one, away from the
+// corner, passes through the other.
+bool CrossAtCorner(const WeldedMesh& welded, uint32_t a, uint32_t b, uint32_t corner, const CornerView& viewA,
+                   const CornerView& viewB)
 {
-    uint32_t shared = 0, corner = 0;
+    return !ClearlyOnlyAtCorner(viewA, viewB) && CrossAwayFromCorner(welded, a, b, corner);
+}
+
+uint32_t SharedCorners(const WeldedMesh& welded, uint32_t a, uint32_t b)
+{
+    uint32_t shared = 0;
     for (uint32_t u : welded.faces[a])
         for (uint32_t v : welded.faces[b])
-            if (u == v) {
-                ++shared;
-                corner = u;
-            }
-    if (shared == 0) {
-        if (ClearlyApart(welded, a, b))
-            return false;
-        return CGAL::do_intersect(Triangle(welded, a), Triangle(welded, b));
-    }
-    if (shared >= 2)
-        return false;
-    if (ClearlyOnlyAtCorner(welded, a, b, corner))
-        return false;
-    return CrossAwayFromCorner(welded, a, b, corner);
+            shared += u == v ? 1 : 0;
+    return shared;
+}
+
+// Faces that share no corner cross where the exact test says so.
+bool CrossApart(const WeldedMesh& welded, uint32_t a, uint32_t b)
+{
+    return !ClearlyApart(welded, a, b) && CGAL::do_intersect(Triangle(welded, a), Triangle(welded, b));
 }
 
 struct Bounds {
@@ -213,13 +228,62 @@ struct CellEntry {
     uint32_t face;
 };
 
+VertexFaces FansOf(const WeldedMesh& welded, const std::vector<uint32_t>& faces)
+{
+    const size_t points = welded.points.size();
+    std::unique_ptr<std::atomic<uint32_t>[]> cursor(new std::atomic<uint32_t>[points + 1]);
+    tbb::parallel_for(size_t(0), points + 1, [&](size_t v) { cursor[v].store(0, std::memory_order_relaxed); });
+    tbb::parallel_for(size_t(0), faces.size(), [&](size_t i) {
+        for (uint32_t v : welded.faces[faces[i]])
+            cursor[v + 1].fetch_add(1, std::memory_order_relaxed);
+    });
+    VertexFaces fans;
+    fans.offset.assign(points + 1, 0);
+    for (size_t v = 0; v < points; ++v)
+        fans.offset[v + 1] = fans.offset[v] + cursor[v + 1].load(std::memory_order_relaxed);
+    tbb::parallel_for(size_t(0), points, [&](size_t v) { cursor[v].store(fans.offset[v], std::memory_order_relaxed); });
+    fans.faces.resize(fans.offset.back());
+    tbb::parallel_for(size_t(0), faces.size(), [&](size_t i) {
+        for (uint32_t v : welded.faces[faces[i]])
+            fans.faces[cursor[v].fetch_add(1, std::memory_order_relaxed)] = faces[i];
+    });
+    return fans;
+}
+
+// Every pair of active faces that shares exactly one corner, about that corner.
+void FindCrossingsAtCorners(const WeldedMesh& welded, const VertexFaces& fans,
+                            tbb::enumerable_thread_specific<std::vector<std::pair<uint32_t, uint32_t>>>& found)
+{
+    tbb::parallel_for(
+        tbb::blocked_range<size_t>(0, welded.points.size(), 1024), [&](const tbb::blocked_range<size_t>& range) {
+            std::vector<CornerView> views;
+            for (size_t v = range.begin(); v < range.end(); ++v) {
+                const uint32_t* fan = fans.faces.data() + fans.offset[v];
+                const size_t count = fans.offset[v + 1] - fans.offset[v];
+                const auto corner = uint32_t(v);
+                views.resize(count);
+                for (size_t i = 0; i < count; ++i)
+                    views[i] = ViewFromCorner(welded, fan[i], corner);
+                for (size_t i = 0; i < count; ++i)
+                    for (size_t j = i + 1; j < count; ++j)
+                        if (SharedCorners(welded, fan[i], fan[j]) == 1
+                            && CrossAtCorner(welded, fan[i], fan[j], corner, views[i], views[j]))
+                            found.local().emplace_back(std::min(fan[i], fan[j]), std::max(fan[i], fan[j]));
+            }
+        });
+}
+
 } // namespace
 
-// A uniform grid of cells about the mean face size: each face goes into
-// the cells its box touches, and two faces are tested in the first cell their
-// boxes share, with CGAL's exact predicates.
+// Faces that share a corner are taken about it: each pair that shares only
+// that corner, each face's view from it worked out once (faces joined along
+// an edge touch there and nowhere else on a sound surface). Faces that share
+// nothing are found with a uniform grid of cells about the mean face size:
+// each face goes into the cells its box touches, and two faces are tested in
+// the first cell their boxes share, with CGAL's exact predicates.
 std::vector<std::pair<uint32_t, uint32_t>> FindSelfIntersections(const IO::QvmTriMesh&, const WeldedMesh& welded,
-                                                                 const std::vector<uint8_t>& active)
+                                                                 const std::vector<uint8_t>& active,
+                                                                 const VertexFaces* vertexFaces)
 {
     std::vector<uint32_t> faces;
     for (size_t f = 0; f < active.size(); ++f)
@@ -249,8 +313,10 @@ std::vector<std::pair<uint32_t, uint32_t>> FindSelfIntersections(const IO::QvmTr
         hi.maximize(bounds[f].hi);
     }
     const double extent = std::max(1e-30, double((hi - lo).max()));
-    // Cells about the mean box, but never more than 2^20 along an axis.
-    const double cellSize = std::max({total / double(faces.size()), extent / double(1 << 20), 1e-30});
+    // Cells about twice the mean box, but never more than 2^20 along an axis:
+    // the grid looks only for faces that share no corner, a few about each
+    // face, and fewer, larger cells list each face fewer times.
+    const double cellSize = std::max({2 * total / double(faces.size()), extent / double(1 << 20), 1e-30});
     const auto cellOf = [&](float value, int axis) {
         return uint64_t(
             std::clamp(std::floor((double(value) - double(lo[axis])) / cellSize), 0.0, double((1 << 21) - 1)));
@@ -270,6 +336,8 @@ std::vector<std::pair<uint32_t, uint32_t>> FindSelfIntersections(const IO::QvmTr
             n *= cellOf(b.hi[a], a) - cellOf(b.lo[a], a) + 1;
         counts[i] = n > kMostCells ? 0u : uint32_t(n);
     });
+    tbb::enumerable_thread_specific<std::vector<std::pair<uint32_t, uint32_t>>> found;
+    FindCrossingsAtCorners(welded, vertexFaces ? *vertexFaces : FansOf(welded, faces), found);
     std::vector<uint32_t> large;
     for (size_t i = 0; i < faces.size(); ++i)
         if (counts[i] == 0)
@@ -290,23 +358,34 @@ std::vector<std::pair<uint32_t, uint32_t>> FindSelfIntersections(const IO::QvmTr
     tbb::parallel_sort(entries.begin(), entries.end(), [](const CellEntry& a, const CellEntry& b) {
         return a.cell != b.cell ? a.cell < b.cell : a.face < b.face;
     });
-    tbb::enumerable_thread_specific<std::vector<std::pair<uint32_t, uint32_t>>> found;
-    const auto testCell = [&](size_t begin, size_t end) {
-        const uint64_t cell = entries[begin].cell;
-        for (size_t i = begin; i < end; ++i)
-            for (size_t j = i + 1; j < end; ++j) {
-                const uint32_t a = entries[i].face, b = entries[j].face;
-                const Bounds& ba = bounds[a];
-                const Bounds& bb = bounds[b];
-                if (!Overlap(ba, bb))
+    // A cell's faces, copied side by side while its pairs are tried.
+    struct CellFace {
+        Bounds bounds;
+        std::array<uint32_t, 3> low, corners;
+        uint32_t face;
+    };
+    tbb::enumerable_thread_specific<std::vector<CellFace>> cellFaces;
+    const auto testCell = [&](const CellEntry* first, const CellEntry* last) {
+        const uint64_t cell = first->cell;
+        std::vector<CellFace>& local = cellFaces.local();
+        local.clear();
+        for (const CellEntry* e = first; e != last; ++e)
+            local.push_back({bounds[e->face], lowCell[e->face], welded.faces[e->face], e->face});
+        for (size_t i = 0; i < local.size(); ++i)
+            for (size_t j = i + 1; j < local.size(); ++j) {
+                const CellFace& a = local[i];
+                const CellFace& b = local[j];
+                if (!Overlap(a.bounds, b.bounds))
                     continue;
                 // Only in the first cell both boxes share, so that a pair is tested once.
-                const auto& la = lowCell[a];
-                const auto& lb = lowCell[b];
-                if (key(std::max(la[0], lb[0]), std::max(la[1], lb[1]), std::max(la[2], lb[2])) != cell)
+                if (key(std::max(a.low[0], b.low[0]), std::max(a.low[1], b.low[1]), std::max(a.low[2], b.low[2]))
+                    != cell)
                     continue;
-                if (Cross(welded, a, b))
-                    found.local().emplace_back(std::min(a, b), std::max(a, b));
+                bool shared = false;
+                for (uint32_t u : a.corners)
+                    shared = shared || u == b.corners[0] || u == b.corners[1] || u == b.corners[2];
+                if (!shared && CrossApart(welded, a.face, b.face))
+                    found.local().emplace_back(std::min(a.face, b.face), std::max(a.face, b.face));
             }
     };
     // Each chunk of entries takes the cells that start in it.
@@ -319,14 +398,14 @@ std::vector<std::pair<uint32_t, uint32_t>> FindSelfIntersections(const IO::QvmTr
                               size_t j = i + 1;
                               while (j < entries.size() && entries[j].cell == entries[i].cell)
                                   ++j;
-                              testCell(i, j);
+                              testCell(entries.data() + i, entries.data() + j);
                               i = j;
                           }
                       });
     tbb::parallel_for(size_t(0), large.size(), [&](size_t i) {
         const uint32_t a = large[i];
         for (uint32_t b : faces)
-            if (b != a && Overlap(bounds[a], bounds[b]) && Cross(welded, a, b))
+            if (b != a && Overlap(bounds[a], bounds[b]) && SharedCorners(welded, a, b) == 0 && CrossApart(welded, a, b))
                 found.local().emplace_back(std::min(a, b), std::max(a, b));
     });
     for (const auto& list : found)

@@ -56,6 +56,7 @@ bool WorldTriangles(const QvmModel& model, std::vector<float>& vertices, std::ve
     const Hwx::Objects::ADevMatrix matrix = model.worldMatrix();
     std::shared_lock<std::shared_mutex> lock(holder->mutex);
     const IO::QvmTriMesh& mesh = holder->data->mesh;
+    vertices.reserve(3 * mesh.n_vertices() + 1); // the search takes the array over with room for one float more
     vertices.resize(3 * mesh.n_vertices());
     for (size_t i = 0; i < mesh.n_vertices(); ++i)
         ToWorld(matrix.data(), mesh.point(IO::QvmTriMesh::VertexHandle(int(i))), &vertices[3 * i]);

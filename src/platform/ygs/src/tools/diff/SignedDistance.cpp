@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 namespace Mavix::Graphics {
 namespace {
@@ -39,10 +40,11 @@ inline void Mix(const double* a, const double* ab, const double* ac, double v, d
         out[k] = a[k] + v * ab[k] + w * ac[k];
 }
 
-// Points handled per slice; cancel and progress are looked at between slices.
-constexpr int kSlices = 20;
-// Small enough that a slice ends without long waits for its last chunk.
+// Points per chunk: small enough that a stop is seen soon and the run ends
+// without a long wait for its last chunk.
 constexpr size_t kGrain = 512;
+// The progress is told in steps of this many percent.
+constexpr int kProgressStep = 5;
 
 } // namespace
 
@@ -51,7 +53,8 @@ namespace {
 // The closest point of triangle abc to p; inline, for the search's inner loop.
 inline void ClosestPoint(const double* p, const double* a, const double* b, const double* c, double* out)
 {
-    // Voronoi regions of the triangle's corners, edges and face, in turn.
+    // Voronoi regions of the triangle's corners, edges and face, in turn. An
+    // edge whose ends coincide claims no region: the other edges' do.
     double ab[3], ac[3], ap[3];
     Sub(b, a, ab);
     Sub(c, a, ac);
@@ -69,7 +72,7 @@ inline void ClosestPoint(const double* p, const double* a, const double* b, cons
         return;
     }
     const double vc = d1 * d4 - d3 * d2;
-    if (vc <= 0.0 && d1 >= 0.0 && d3 <= 0.0) {
+    if (vc <= 0.0 && d1 >= 0.0 && d3 <= 0.0 && d1 - d3 > 0.0) {
         const double v = d1 / (d1 - d3);
         Mix(a, ab, ac, v, 0.0, out);
         return;
@@ -82,13 +85,13 @@ inline void ClosestPoint(const double* p, const double* a, const double* b, cons
         return;
     }
     const double vb = d5 * d2 - d1 * d6;
-    if (vb <= 0.0 && d2 >= 0.0 && d6 <= 0.0) {
+    if (vb <= 0.0 && d2 >= 0.0 && d6 <= 0.0 && d2 - d6 > 0.0) {
         const double w = d2 / (d2 - d6);
         Mix(a, ab, ac, 0.0, w, out);
         return;
     }
     const double va = d3 * d6 - d5 * d4;
-    if (va <= 0.0 && (d4 - d3) >= 0.0 && (d5 - d6) >= 0.0) {
+    if (va <= 0.0 && (d4 - d3) >= 0.0 && (d5 - d6) >= 0.0 && (d4 - d3) + (d5 - d6) > 0.0) {
         const double w = (d4 - d3) / ((d4 - d3) + (d5 - d6));
         for (int k = 0; k < 3; ++k)
             out[k] = b[k] + w * (c[k] - b[k]);
@@ -108,6 +111,25 @@ void ClosestPointOnTriangleD(const double* p, const double* a, const double* b, 
 {
     ClosestPoint(p, a, b, c, out);
 }
+
+namespace {
+
+// What a search needs to pass over a triangle without its exact distance: a
+// sphere holding it, and the slab about its plane through the sphere's centre
+// that holds it (the normal about unit length; zero for a triangle without
+// area, where the sphere alone bounds it).
+struct TriangleBounds {
+    // Left unset: the array is filled on all threads, which then take its
+    // page faults; zeroing it first would take them all on one.
+    TriangleBounds() {}
+
+    float centre[3];
+    float radius; // rounded up
+    float normal[3];
+    float thickness; // half the slab's, along the normal as stored, rounded up
+};
+
+} // namespace
 
 class ReferenceSurfacePrivate {
 public:
@@ -170,7 +192,7 @@ public:
     std::vector<uint32_t> indexData; // shared with the tree
     const float* vertices = nullptr;
     const uint32_t* indices = nullptr;
-    std::vector<float> spheres; // per triangle: centre and radius (rounded up) of a sphere holding it
+    std::vector<TriangleBounds> bounds; // per triangle
     size_t triangleCount = 0;
     double diagonal = 0.0;
     double tie = 0.0;   // distances closer than this are the same point
@@ -187,6 +209,25 @@ struct Search {
     uint32_t triangle;
 };
 
+// False when no point of the triangle comes within `reach` of p. Across its
+// plane a point of the triangle is at least the slab's edge away, along it at
+// least the sphere's edge; the two parts add as squares. Every rounding is
+// met with a margin, so that a triangle that could be the nearest is never
+// passed over.
+inline bool MayComeWithin(const TriangleBounds& t, const double* p, double reach)
+{
+    const double cx = p[0] - t.centre[0], cy = p[1] - t.centre[1], cz = p[2] - t.centre[2];
+    const double centre2 = cx * cx + cy * cy + cz * cz;
+    const double outer = reach + t.radius;
+    if (centre2 > outer * outer)
+        return false;
+    const double across = cx * t.normal[0] + cy * t.normal[1] + cz * t.normal[2];
+    const double off = std::max(0.0, (std::abs(across) - t.thickness) * (1.0 - 1e-6));
+    const double along = std::sqrt(std::max(0.0, centre2 - across * across * (1.0 + 1e-6)));
+    const double aside = std::max(0.0, along - t.radius);
+    return (off * off + aside * aside) * (1.0 - 1e-6) <= reach * reach;
+}
+
 float RadiusFor(const Search& s)
 {
     // Wide enough to let in the faces that share the nearest point.
@@ -196,12 +237,9 @@ float RadiusFor(const Search& s)
 bool OnCandidate(RTCPointQueryFunctionArguments* args)
 {
     auto* s = static_cast<Search*>(args->userPtr);
-    // Most candidates lie wholly outside the search sphere: their bounding
-    // spheres say so for a fraction of the exact distance's cost.
-    const float* sphere = s->surface->spheres.data() + 4 * size_t(args->primID);
-    const double cx = s->p[0] - sphere[0], cy = s->p[1] - sphere[1], cz = s->p[2] - sphere[2];
-    const double reach = s->best + s->surface->tie + sphere[3];
-    if (cx * cx + cy * cy + cz * cz > reach * reach)
+    // Most candidates lie wholly outside the search sphere: their bounds say
+    // so for a fraction of the exact distance's cost.
+    if (!MayComeWithin(s->surface->bounds[args->primID], s->p, s->best + s->surface->tie))
         return false;
     double away[3];
     const double distance = s->surface->distanceTo(args->primID, s->p, away);
@@ -226,6 +264,42 @@ bool OnCandidate(RTCPointQueryFunctionArguments* args)
         s->triangle = args->primID;
     }
     return false;
+}
+
+} // namespace
+
+namespace {
+
+TriangleBounds BoundsOf(const float* vertices, const uint32_t* corners)
+{
+    double corner[3][3];
+    for (int k = 0; k < 3; ++k)
+        for (int axis = 0; axis < 3; ++axis)
+            corner[k][axis] = vertices[3 * size_t(corners[k]) + size_t(axis)];
+    TriangleBounds b;
+    std::fill(b.normal, b.normal + 3, 0.0f);
+    for (int axis = 0; axis < 3; ++axis)
+        b.centre[axis] = float((corner[0][axis] + corner[1][axis] + corner[2][axis]) / 3.0);
+    double ab[3], ac[3], n[3];
+    Sub(corner[1], corner[0], ab);
+    Sub(corner[2], corner[0], ac);
+    Cross(ab, ac, n);
+    const double area = std::sqrt(Dot(n, n));
+    if (area > 0.0 && std::isfinite(area))
+        for (int axis = 0; axis < 3; ++axis)
+            b.normal[axis] = float(n[axis] / area);
+    double radius = 0.0, thickness = 0.0;
+    for (const double* c : corner) {
+        const double away[3] = {c[0] - b.centre[0], c[1] - b.centre[1], c[2] - b.centre[2]};
+        radius = std::max(radius, std::sqrt(Dot(away, away)));
+        thickness =
+            std::max(thickness, std::abs(away[0] * b.normal[0] + away[1] * b.normal[1] + away[2] * b.normal[2]));
+    }
+    // Room for the rounding of the centre to floats, which grows with its distance from the origin.
+    const double rounding = 1e-6 * (std::abs(b.centre[0]) + std::abs(b.centre[1]) + std::abs(b.centre[2]));
+    b.radius = float((radius + rounding) * (1.0 + 1e-5)) + 1e-30f;
+    b.thickness = float((thickness + rounding + 1e-6 * radius) * (1.0 + 1e-5)) + 1e-30f;
+    return b;
 }
 
 } // namespace
@@ -272,7 +346,8 @@ std::unique_ptr<ReferenceSurface> ReferenceSurface::Build(std::vector<float> ver
     d.geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
     if (d.geometry == nullptr)
         return fail("Embree refused the reference's geometry");
-    // The tree reads the arrays in place; its vector loads read one float past the last vertex.
+    // The tree reads the arrays in place; its vector loads read one float past
+    // the last vertex (room the caller may have left, or the array moves).
     d.vertexData = std::move(vertices);
     d.indexData = std::move(triangles);
     d.vertexData.push_back(0.0f);
@@ -285,24 +360,10 @@ std::unique_ptr<ReferenceSurface> ReferenceSurface::Build(std::vector<float> ver
     d.vertices = d.vertexData.data();
     d.indices = d.indexData.data();
     d.triangleCount = triangleCount;
-    d.spheres.resize(4 * triangleCount);
+    d.bounds.resize(triangleCount);
     ParallelFor(triangleCount, 1 << 14, [&d](size_t begin, size_t end) {
-        for (size_t t = begin; t != end; ++t) {
-            const float* corner[3];
-            for (int k = 0; k < 3; ++k)
-                corner[k] = d.vertices + 3 * size_t(d.indices[3 * t + size_t(k)]);
-            float* sphere = d.spheres.data() + 4 * t;
-            double radius = 0.0;
-            for (int axis = 0; axis < 3; ++axis)
-                sphere[axis] = float((double(corner[0][axis]) + corner[1][axis] + corner[2][axis]) / 3.0);
-            for (const float* c : corner) {
-                const double dx = c[0] - sphere[0], dy = c[1] - sphere[1], dz = c[2] - sphere[2];
-                radius = std::max(radius, std::sqrt(dx * dx + dy * dy + dz * dz));
-            }
-            // Room for the rounding of the centre to floats, which grows with its distance from the origin.
-            const double rounding = 1e-6 * (std::abs(sphere[0]) + std::abs(sphere[1]) + std::abs(sphere[2]));
-            sphere[3] = float((radius + rounding) * (1.0 + 1e-5)) + 1e-30f;
-        }
+        for (size_t t = begin; t != end; ++t)
+            d.bounds[t] = BoundsOf(d.vertices, d.indices + 3 * t);
     });
     rtcCommitGeometry(d.geometry);
     d.scene = rtcNewScene(device);
@@ -389,37 +450,51 @@ bool SignedDistances(const ReferenceSurface& surface, const std::vector<float>& 
 {
     const size_t count = points.size() / 3;
     out.assign(count, 0.0);
-    const size_t perSlice = std::max<size_t>(kGrain, (count + kSlices - 1) / kSlices);
-    for (size_t first = 0; first < count; first += perSlice) {
-        if (run.cancelled && run.cancelled()) {
-            out.clear();
-            return false;
-        }
-        const size_t last = std::min(count, first + perSlice);
-        ParallelFor(
-            last - first, kGrain,
-            [&](size_t begin, size_t end) {
-                // Neighbouring vertices mostly share their nearest face.
-                uint32_t seed = std::numeric_limits<uint32_t>::max();
-                for (size_t i = first + begin; i != first + end; ++i) {
-                    const double p[3] = {points[3 * i], points[3 * i + 1], points[3 * i + 2]};
-                    if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
-                        out[i] = std::numeric_limits<double>::quiet_NaN();
-                        continue;
-                    }
-                    const ReferenceSurface::Closest found = surface.closest(p, seed);
-                    out[i] = found.distance;
-                    seed = found.triangle;
+    // One pass over all points: a pass per step of the progress would wait at
+    // each step for its last chunk, on a thread the system may hold back.
+    // The calling thread takes chunks as the others do, and between its own
+    // asks whether to stop and says how far the run has come.
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<size_t> done{0};
+    std::atomic<bool> stopped{false};
+    int reported = 0;
+    ParallelFor(
+        count, kGrain,
+        [&](size_t begin, size_t end) {
+            if (stopped.load(std::memory_order_relaxed))
+                return;
+            // Neighbouring vertices mostly share their nearest face.
+            uint32_t seed = std::numeric_limits<uint32_t>::max();
+            for (size_t i = begin; i != end; ++i) {
+                const double p[3] = {points[3 * i], points[3 * i + 1], points[3 * i + 2]};
+                if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
+                    out[i] = std::numeric_limits<double>::quiet_NaN();
+                    continue;
                 }
-            },
-            run.mostThreads);
-        if (run.progress)
-            run.progress(int(100 * last / std::max<size_t>(1, count)));
-    }
-    if (run.cancelled && run.cancelled()) {
+                const ReferenceSurface::Closest found = surface.closest(p, seed);
+                out[i] = found.distance;
+                seed = found.triangle;
+            }
+            const size_t now = done.fetch_add(end - begin, std::memory_order_relaxed) + (end - begin);
+            if (std::this_thread::get_id() != caller)
+                return;
+            if (run.cancelled && run.cancelled()) {
+                stopped = true;
+                return;
+            }
+            const int percent = int(100 * now / std::max<size_t>(1, count));
+            if (run.progress && percent >= reported + kProgressStep) {
+                reported = percent;
+                run.progress(percent);
+            }
+        },
+        run.mostThreads);
+    if (stopped.load() || (run.cancelled && run.cancelled())) {
         out.clear();
         return false;
     }
+    if (run.progress)
+        run.progress(100);
     return true;
 }
 

@@ -23,7 +23,8 @@ public:
     ReferenceSurface(const ReferenceSurface&) = delete;
     ReferenceSurface& operator=(const ReferenceSurface&) = delete;
 
-    // vertices: 3 floats each; triangles: 3 vertex indices each. Null (with
+    // vertices: 3 floats each (an array with room for one float more is
+    // taken over without a copy); triangles: 3 vertex indices each. Null (with
     // the reason in *error) without triangles, with an index past the
     // vertices, a non-finite coordinate, or when Embree refuses.
     static std::unique_ptr<ReferenceSurface> Build(std::vector<float> vertices, std::vector<uint32_t> triangles,
@@ -55,14 +56,14 @@ private:
 };
 
 struct DistanceRun {
-    std::function<bool()> cancelled;           // asked between slices; true stops the run
-    std::function<void(int percent)> progress; // on the calling thread, after each slice
+    std::function<bool()> cancelled;           // asked on the calling thread between chunks; true stops the run
+    std::function<void(int percent)> progress; // on the calling thread, every few percent and at the end
     int mostThreads = 0;                       // 0: the scheduler's choice
 };
 
 // Signed distances of points (3 floats each) to the surface (NaN for a point
-// that is not finite), on the task
-// scheduler in slices. False, with `out` emptied, when the run was cancelled.
+// that is not finite), on the task scheduler. False, with `out` emptied, when
+// the run was cancelled.
 MVX_YGS_EXPORT bool SignedDistances(const ReferenceSurface& surface, const std::vector<float>& points,
                                     std::vector<double>& out, const DistanceRun& run = DistanceRun());
 
