@@ -602,12 +602,16 @@ TEST_F(KelvraCloudRoadScreenTest, APhotoProjectGoesFromSignInThroughTheServerToT
 
     // The download button in the picture's lower right corner asks where the
     // mesh goes. A click while a sync lays the list out anew can miss the
-    // row, as it can for a person, who then clicks again.
+    // row, as it can for a person, who then clicks again; on a busy machine
+    // the dialog of an earlier click may come only after the next one.
     XWindow save;
+    const QStringList beforeDownload = WindowIds();
     for (int attempt = 0; attempt < 3 && save.id.isEmpty(); ++attempt) {
         ASSERT_TRUE(m_display.MoveTo(done.center()));
         Settled(Page());
         save = NewWindowAfter([&] { return m_display.Click(done.bottomRight() - QPoint(16, 16)); }, QSize(300, 200));
+        if (save.id.isEmpty())
+            save = WindowNotIn(beforeDownload, QSize(300, 200), 0);
     }
     ASSERT_FALSE(save.id.isEmpty()) << "a click on the finished project's download button asked nowhere to save it "
                                        "(picture: "

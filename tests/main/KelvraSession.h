@@ -472,22 +472,38 @@ public:
     XWindow NewWindowAfter(const std::function<bool()>& act, const QSize& least = QSize(200, 100),
                            int limitMs = kReactionLimitMs)
     {
-        QStringList before;
-        for (const XWindow& window : m_display.WindowsOf(ProgramPid()))
-            before << window.id;
-        XWindow shown;
+        const QStringList before = WindowIds();
         if (!act())
-            return shown;
+            return XWindow();
+        return WindowNotIn(before, least, limitMs);
+    }
+
+    // The program's windows now.
+    QStringList WindowIds()
+    {
+        QStringList ids;
+        for (const XWindow& window : m_display.WindowsOf(ProgramPid()))
+            ids << window.id;
+        return ids;
+    }
+
+    // A window of at least `least` that was not among `before`, once it
+    // shows within `limitMs`; none when it does not.
+    XWindow WindowNotIn(const QStringList& before, const QSize& least, int limitMs)
+    {
         QElapsedTimer timer;
         timer.start();
-        while (shown.id.isEmpty() && timer.elapsed() < limitMs) {
-            QThread::msleep(200);
+        for (;;) {
+            // The last new one listed, as the window system stacks them.
+            XWindow shown;
             for (const XWindow& window : m_display.WindowsOf(ProgramPid()))
                 if (!before.contains(window.id) && window.geometry.width() >= least.width()
                     && window.geometry.height() >= least.height())
                     shown = window;
+            if (!shown.id.isEmpty() || timer.elapsed() >= limitMs)
+                return shown;
+            QThread::msleep(200);
         }
-        return shown;
     }
 
     // True once the mesh view shows: the dashboard has gone and a model
