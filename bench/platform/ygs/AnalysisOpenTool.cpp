@@ -1,22 +1,15 @@
 // Our side of the analysis pairs that bench/platform/mesh_io/peer_pairs.sh
 // runs against other programs: one process opens its files and analyses them,
-// as a person's difference or defect analysis does.
+// as a person's difference analysis does (the defect analysis has a tool of its
+// own, mvx_ygs_defects_open).
 //
 //   mvx_ygs_analysis_open distance <reference> <compared>
 //       signed distance of every vertex of <compared> to the surface of <reference>
-//   mvx_ygs_analysis_open defects <file>
-//       the defect analysis as the analysis command runs it (no tunnel search)
 //
 // Prints one line with the seconds of the loads and of the analysis.
-#include "tools/defect/MeshDefects.h"
+#include "OpenToolSupport.h"
 #include "tools/diff/SignedDistance.h"
 
-#include <Mavix/IO/Formats.h>
-#include <Mavix/IO/MeshIOService.h>
-
-#include <QString>
-
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,31 +21,14 @@ using namespace Mavix;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-bool Load(const char* file, IO::ModelData& out)
-{
-    const std::wstring path = QString::fromLocal8Bit(file).toStdWString();
-    std::string error;
-    if (IO::Formats::formatOfPath(path) == IO::Formats::EMeshFormat::ePackage)
-        return IO::GetMeshIOService()->readPackage(path, out, {}) == IO::eMeshLoaded;
-    if (!IO::Formats::readMesh(path, out, IO::Formats::ReadOptions(), error)) {
-        std::fprintf(stderr, "opening %s failed: %s\n", file, error.c_str());
-        return false;
-    }
-    return true;
-}
+using Bench::Clock;
+using Bench::SecondsSince;
 
 int Distance(const char* referenceFile, const char* comparedFile)
 {
     const auto start = Clock::now();
     IO::ModelData reference, compared;
-    if (!Load(referenceFile, reference) || !Load(comparedFile, compared))
+    if (!Bench::LoadMesh(referenceFile, reference) || !Bench::LoadMesh(comparedFile, compared))
         return 1;
     const double loads = SecondsSince(start);
     const auto analysisStart = Clock::now();
@@ -85,31 +61,12 @@ int Distance(const char* referenceFile, const char* comparedFile)
     std::_Exit(0);
 }
 
-int Defects(const char* file)
-{
-    const auto start = Clock::now();
-    IO::ModelData model;
-    if (!Load(file, model))
-        return 1;
-    const double load = SecondsSince(start);
-    const auto analysisStart = Clock::now();
-    Graphics::DefectDetectionSettings settings;
-    settings.skipMask = 0x54;
-    const Graphics::DefectAnalysis analysis = Graphics::AnalyzeMesh(model.mesh, settings);
-    std::printf("defects load %.4f s, analysis %.4f s, %zu defects, %u parts\n", load, SecondsSince(analysisStart),
-                analysis.defects.size(), analysis.parts);
-    std::fflush(stdout);
-    std::_Exit(0);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "distance") == 0)
         return Distance(argv[2], argv[3]);
-    if (argc == 3 && std::strcmp(argv[1], "defects") == 0)
-        return Defects(argv[2]);
-    std::fprintf(stderr, "usage: %s distance <reference> <compared> | %s defects <file>\n", argv[0], argv[0]);
+    std::fprintf(stderr, "usage: %s distance <reference> <compared>\n", argv[0]);
     return 2;
 }

@@ -9,19 +9,14 @@
 // is built from the analysis's own sources with the readers, not against the
 // graphics system: loading that library's 160 dependencies would cost a small
 // run more than its analysis.
+#include "OpenToolSupport.h"
 #include "YgsLog.h"
 #include "tools/defect/MeshDefects.h"
 
 #include <Mavix/Core/Kernel.h>
-#include <Mavix/IO/Formats.h>
-#include <Mavix/IO/MeshIOService.h>
 
-#include <QString>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 using namespace Mavix;
 
@@ -35,29 +30,8 @@ void YgsLog(int32_t severity, const std::wstring& text)
 
 } // namespace Mavix::Graphics
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-bool Load(const char* file, IO::ModelData& out)
-{
-    const std::wstring path = QString::fromLocal8Bit(file).toStdWString();
-    std::string error;
-    if (IO::Formats::formatOfPath(path) == IO::Formats::EMeshFormat::ePackage)
-        return IO::GetMeshIOService()->readPackage(path, out, {}) == IO::eMeshLoaded;
-    if (!IO::Formats::readMesh(path, out, IO::Formats::ReadOptions(), error)) {
-        std::fprintf(stderr, "opening %s failed: %s\n", file, error.c_str());
-        return false;
-    }
-    return true;
-}
-
-} // namespace
+using Bench::Clock;
+using Bench::SecondsSince;
 
 int main(int argc, char** argv)
 {
@@ -67,7 +41,7 @@ int main(int argc, char** argv)
     }
     const auto start = Clock::now();
     IO::ModelData model;
-    if (!Load(argv[1], model))
+    if (!Bench::LoadMesh(argv[1], model))
         return 1;
     const double load = SecondsSince(start);
     const auto analysisStart = Clock::now();
