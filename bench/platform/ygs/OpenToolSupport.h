@@ -1,7 +1,8 @@
 #pragma once
 
-// What the analysis pair tools share: a file opened as the program opens it,
-// and the seconds a step took.
+// What the analysis pair tools share: the seconds a step took, and a file
+// opened as the program opens it (the defect tool, built without the other
+// formats' readers, opens its PLY files itself).
 #include <Mavix/IO/Formats.h>
 #include <Mavix/IO/MeshIOService.h>
 

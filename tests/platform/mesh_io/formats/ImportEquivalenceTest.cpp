@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -302,6 +303,96 @@ TEST(AssemblyEquivalence, RefusesCornersOutOfRange)
     EXPECT_FALSE(TriangleSoupAssembler::assemble(std::move(soup), out, repairs));
 }
 
+// Empty when the two meshes hold the same elements bit for bit: every
+// halfedge's face, vertex, next and previous halfedge, every vertex's and
+// face's halfedge and the attributes, not only what the faces make of them.
+std::string elementDifference(const ModelData& expected, const ModelData& actual)
+{
+    const std::string loose = meshDifference(expected, actual);
+    if (!loose.empty())
+        return loose;
+    const QvmTriMesh& e = expected.mesh;
+    const QvmTriMesh& a = actual.mesh;
+    for (const OpenMesh::VertexHandle v : e.vertices())
+        if (e.halfedge_handle(v) != a.halfedge_handle(v))
+            return "vertex " + std::to_string(v.idx()) + " has another halfedge";
+    for (const OpenMesh::FaceHandle f : e.faces())
+        if (e.halfedge_handle(f) != a.halfedge_handle(f))
+            return "face " + std::to_string(f.idx()) + " has another halfedge";
+    for (const OpenMesh::HalfedgeHandle h : e.halfedges()) {
+        if (e.face_handle(h) != a.face_handle(h) || e.to_vertex_handle(h) != a.to_vertex_handle(h)
+            || e.next_halfedge_handle(h) != a.next_halfedge_handle(h)
+            || e.prev_halfedge_handle(h) != a.prev_halfedge_handle(h))
+            return "halfedge " + std::to_string(h.idx()) + " differs";
+    }
+    return {};
+}
+
+// A closed sphere damaged as scans are: faces left out, turned over and
+// repeated, some starting at another corner, in a random order.
+Soup damagedSphere(unsigned seed)
+{
+    Soup s = shuffled(sphere(24, 30), seed);
+    std::mt19937 random(seed);
+    std::vector<uint32_t> damaged;
+    for (size_t f = 0; f < s.triangles.size() / 3; ++f) {
+        uint32_t t[3] = {s.triangles[3 * f], s.triangles[3 * f + 1], s.triangles[3 * f + 2]};
+        const unsigned roll = random() % 40;
+        if (roll == 0)
+            continue;
+        if (roll == 1)
+            std::swap(t[1], t[2]);
+        damaged.insert(damaged.end(), t, t + 3);
+        if (roll == 2)
+            damaged.insert(damaged.end(), {t[1], t[2], t[0]});
+    }
+    s.triangles = damaged;
+    return s;
+}
+
+struct InOrderCase {
+    const char* name;
+    std::function<Soup()> make;
+    int attributes;
+    bool firstUseOrder;
+};
+
+class InOrderAssembly : public ::testing::TestWithParam<InOrderCase> {};
+
+TEST_P(InOrderAssembly, BuildsTheElementsTriangleByTriangleWould)
+{
+    const InOrderCase& c = GetParam();
+    TriangleSoup soup = soupOf(c.make(), c.attributes);
+    soup.verticesInFirstUseOrder = c.firstUseOrder;
+    ModelData expected, actual;
+    AssemblyRepairs expectedRepairs, actualRepairs;
+    ASSERT_TRUE(TriangleSoupAssembler::assembleOneByOne(soup, expected, expectedRepairs));
+    ASSERT_TRUE(TriangleSoupAssembler::assembleInOrder(soup, actual, actualRepairs));
+    EXPECT_EQ(elementDifference(expected, actual), "");
+    EXPECT_EQ(actualRepairs.degenerate, expectedRepairs.degenerate);
+    EXPECT_EQ(actualRepairs.split, expectedRepairs.split);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Soups, InOrderAssembly,
+    ::testing::Values(InOrderCase{"needsRepairs", needsRepairs, eAll | eCornerUVs, false},
+                      InOrderCase{"needsRepairsFirstUse", repairsInFirstUseOrder, eAll, true},
+                      InOrderCase{"cornerUVs", needsRepairs, eNormals | eCornerUVs | eFaceData, false},
+                      InOrderCase{"shuffledOpenSphere", [] { return shuffled(sphere(10, 11, true), 3); }, 0, false},
+                      InOrderCase{"damagedSphere", [] { return damagedSphere(11); }, eVertexUVs, false},
+                      InOrderCase{"damagedSphereAgain", [] { return damagedSphere(12); }, eAll, false},
+                      InOrderCase{"damagedSphereThird", [] { return damagedSphere(13); }, eColors, false}),
+    [](const ::testing::TestParamInfo<InOrderCase>& info) { return std::string(info.param.name); });
+
+TEST(InOrderAssembly, RefusesCornersOutOfRange)
+{
+    TriangleSoup soup = soupOf(sphere(4, 5), 0);
+    soup.triangles[4] = uint32_t(soup.positions.size());
+    ModelData out;
+    AssemblyRepairs repairs;
+    EXPECT_FALSE(TriangleSoupAssembler::assembleInOrder(soup, out, repairs));
+}
+
 // File bytes for the reader table.
 template<class T>
 void appendValue(std::string& out, T value, bool bigEndian)
@@ -548,6 +639,22 @@ INSTANTIATE_TEST_SUITE_P(
                       ReaderCase{"repairsAsciiStl", eStlAscii, [] { return asciiStl(needsRepairs()); }},
                       ReaderCase{"sphereAsciiStl", eStlAscii, [] { return asciiStl(sphere(10, 12)); }}),
     [](const ::testing::TestParamInfo<ReaderCase>& info) { return std::string(info.param.name); });
+
+// Damaged scans from disk, whose corners the readers split in file order:
+// every element as the earlier readers made it.
+TEST(ReaderEquivalence, DamagedFilesGiveTheEarlierReadersElements)
+{
+    for (const char* name : {"damaged/damaged_sphere.ply", "damaged/hole_and_duplicate.ply"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = fixture(name);
+        ASSERT_FALSE(bytes.empty());
+        ModelData expected, actual;
+        std::string expectedError, actualError;
+        ASSERT_TRUE(referenceReadPly(bytes, expected, expectedError)) << expectedError;
+        ASSERT_TRUE(readCurrent(ePly, bytes, eViewed, L"damaged.ply", actual, actualError)) << actualError;
+        EXPECT_EQ(elementDifference(expected, actual), "");
+    }
+}
 
 } // namespace
 } // namespace Mavix::IO::FormatsTest

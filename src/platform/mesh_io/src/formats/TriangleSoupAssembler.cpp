@@ -1,6 +1,7 @@
 #include "formats/TriangleSoupAssembler.h"
 
 #include "formats/MeshBuilder.h"
+#include "formats/OrderedTriangleBuilder.h"
 #include "package/MeshConnectivityBuilder.h"
 #include "package/MeshStorage.h"
 #include "package/ParallelFor.h"
@@ -197,7 +198,7 @@ bool TriangleSoupAssembler::assemble(TriangleSoup&& soup, ModelData& out, Assemb
     // An empty list means every triangle is kept, unless none is: then the
     // first one repeats a vertex, and the vertices come without faces.
     if (kept.empty() && triangleCount > 0 && isDegenerate(&soup.triangles[0]))
-        return assembleOneByOne(soup, out, repairs);
+        return assembleInOrder(soup, out, repairs);
     const uint64_t faceCount = kept.empty() ? triangleCount : kept.size();
 
     // What the reader freed on its way here is of no use to the mesh's arrays.
@@ -219,7 +220,7 @@ bool TriangleSoupAssembler::assemble(TriangleSoup&& soup, ModelData& out, Assemb
                 soup.triangles = MeshConnectivityBuilder::faceCorners(mesh);
             soup.positions.assign(points.begin(), points.end());
             MeshStorage::empty(mesh);
-            return assembleOneByOne(soup, out, repairs);
+            return assembleInOrder(soup, out, repairs);
         }
     } else {
         // The kept triangles go to a scratch array; the soup's stay for the
@@ -236,7 +237,7 @@ bool TriangleSoupAssembler::assemble(TriangleSoup&& soup, ModelData& out, Assemb
             || !everyVertexHasOneFan(mesh)) {
             soup.positions.assign(points.begin(), points.end());
             MeshStorage::empty(mesh);
-            return assembleOneByOne(soup, out, repairs);
+            return assembleInOrder(soup, out, repairs);
         }
     }
     std::vector<uint32_t>().swap(soup.triangles);
@@ -249,6 +250,16 @@ bool TriangleSoupAssembler::assemble(TriangleSoup&& soup, ModelData& out, Assemb
         takeOrFill(mesh.property(mesh.vertex_colors_pph()).data_vector(), soup.colors,
                    OpenMesh::Vec4uc(255, 255, 255, 255));
     fillFaces(soup, kept, mesh);
+    return true;
+}
+
+bool TriangleSoupAssembler::assembleInOrder(const TriangleSoup& soup, ModelData& out, AssemblyRepairs& repairs)
+{
+    repairs = AssemblyRepairs();
+    if (!cornersInRange(soup.triangles, soup.positions.size()))
+        return false;
+    requestStorage(soup, out.mesh);
+    OrderedTriangleBuilder(soup, out.mesh).build(repairs);
     return true;
 }
 

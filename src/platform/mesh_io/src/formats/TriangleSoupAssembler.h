@@ -39,7 +39,7 @@ struct AssemblyRepairs {
 // position, then addTriangle for every triangle): the same vertex and face
 // order, repeated corners skipped, non-manifold corners split. When no corner
 // needs splitting the connectivity is built in one pass and the properties
-// are filled as arrays; otherwise the builder runs triangle by triangle.
+// are filled as arrays; otherwise the triangles are added one by one in order.
 class TriangleSoupAssembler {
 public:
     // Consumes the soup's arrays. False when a corner index is out of range.
@@ -48,8 +48,11 @@ public:
     // MatchAttributeStorage settles the rest.
     static bool assemble(TriangleSoup&& soup, ModelData& out, AssemblyRepairs& repairs);
 
-    // The reference path, triangle by triangle; assemble gives the same mesh.
+    // The reference path, MeshBuilder triangle by triangle; assemble gives the same mesh.
     static bool assembleOneByOne(const TriangleSoup& soup, ModelData& out, AssemblyRepairs& repairs);
+    // The same mesh, element for element, built in order straight into the
+    // mesh's arrays: what assemble falls back to where corners need splitting.
+    static bool assembleInOrder(const TriangleSoup& soup, ModelData& out, AssemblyRepairs& repairs);
 };
 
 } // namespace Mavix::IO::Formats

@@ -1,5 +1,6 @@
 // The task scheduler's headers (also behind CGAL's) come before any Qt header,
 // whose keyword macros they clash with.
+#include <tbb/parallel_invoke.h>
 #include <tbb/parallel_sort.h>
 
 // Then the file's own header and the others.
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <numeric>
@@ -169,14 +171,18 @@ private:
     bool wanted(uint32_t type) const { return (m_settings.skipMask & type) == 0; }
     bool report(int percent) { return !m_progress || m_progress(percent); }
     void add(EDefectKind kind, std::vector<uint32_t> faces, std::vector<uint32_t> vertices = {});
+    // The same into `list`: the steps that run side by side each fill their own.
+    void add(Objects::DefectList& list, EDefectKind kind, std::vector<uint32_t> faces,
+             std::vector<uint32_t> vertices = {}) const;
     void classifyFaces();
     void findNonManifoldEdges();
     void findParts();
-    void findFlipped();
-    void findInsideOutRegions();
-    void findHoles();
-    void findVertexFaults();
-    void findSelfIntersections();
+    void findSurfaceFaults();
+    void findFlipped(Objects::DefectList& found);
+    void findInsideOutRegions(Objects::DefectList& found);
+    void findHoles(Objects::DefectList& found);
+    void findVertexFaults(Objects::DefectList& found);
+    void findSelfIntersections(Objects::DefectList& found);
     void findTunnels();
 
     const IO::QvmTriMesh& m_mesh;
@@ -191,6 +197,12 @@ private:
 };
 
 void Analysis::add(EDefectKind kind, std::vector<uint32_t> faces, std::vector<uint32_t> vertices)
+{
+    add(m_result.defects, kind, std::move(faces), std::move(vertices));
+}
+
+void Analysis::add(Objects::DefectList& list, EDefectKind kind, std::vector<uint32_t> faces,
+                   std::vector<uint32_t> vertices) const
 {
     Defect defect;
     defect.kind = kind;
@@ -218,7 +230,7 @@ void Analysis::add(EDefectKind kind, std::vector<uint32_t> faces, std::vector<ui
     }
     defect.faces = std::move(faces);
     defect.vertices = std::move(vertices);
-    m_result.defects.push_back(std::move(defect));
+    list.push_back(std::move(defect));
 }
 
 void Analysis::classifyFaces()
@@ -362,7 +374,7 @@ void Analysis::findParts()
 // face's parity flips where it walks a shared edge the same way as its
 // neighbour. A closed region is right when it encloses positive volume, an
 // open one when most of it agrees; the faces of the other parity are flipped.
-void Analysis::findFlipped()
+void Analysis::findFlipped(Objects::DefectList& found)
 {
     if (!wanted(Objects::eDefectTopology))
         return;
@@ -375,9 +387,19 @@ void Analysis::findFlipped()
             disagree.store(true, std::memory_order_relaxed);
     });
     if (!disagree.load()) {
-        findInsideOutRegions();
+        findInsideOutRegions(found);
         return;
     }
+    // Each face's share of its region's volume, worked out ahead in parallel:
+    // the walk then reads one number where it read three corners.
+    std::vector<double> faceVolume(n);
+    ParallelFor(n, kGrain, [&](size_t begin, size_t end) {
+        for (size_t f = begin; f < end; ++f) {
+            const auto& c = m_welded.faces[f];
+            const OpenMesh::Vec3d a(m_welded.points[c[0]]), b(m_welded.points[c[1]]), d(m_welded.points[c[2]]);
+            faceVolume[f] = (a | (b % d)) / 6.0;
+        }
+    });
     std::vector<uint32_t> region(n, kNoFace);
     std::vector<uint8_t> parity(n, 0);
     std::vector<uint32_t> stack;
@@ -396,10 +418,7 @@ void Analysis::findFlipped()
             stack.pop_back();
             members.push_back(f);
             odd += parity[f];
-            const auto& c = m_welded.faces[f];
-            const OpenMesh::Vec3d a(m_welded.points[c[0]]), b(m_welded.points[c[1]]), d(m_welded.points[c[2]]);
-            const double signedVolume = (a | (b % d)) / 6.0;
-            volume += parity[f] ? -signedVolume : signedVolume;
+            volume += parity[f] ? -faceVolume[f] : faceVolume[f];
             for (int s = 0; s < 3; ++s) {
                 if (m_edges.boundary[3 * f + size_t(s)])
                     closed = false;
@@ -446,7 +465,7 @@ void Analysis::findFlipped()
                     }
                 }
             }
-            add(EDefectKind::FlippedFace, std::move(patch));
+            add(found, EDefectKind::FlippedFace, std::move(patch));
         }
     }
 }
@@ -455,7 +474,7 @@ void Analysis::findFlipped()
 // alike throughout, and only a closed one that encloses negative volume is
 // wrong, whole. Regions are joined in parallel, each under its smallest face,
 // and taken in that order, as the flood does.
-void Analysis::findInsideOutRegions()
+void Analysis::findInsideOutRegions(Objects::DefectList& found)
 {
     const size_t n = m_welded.faces.size();
     ConcurrentUnionFind regions(n);
@@ -527,10 +546,10 @@ void Analysis::findInsideOutRegions()
             wrong[size_t(it - insideOut.begin())].push_back(uint32_t(f));
     }
     for (std::vector<uint32_t>& faces : wrong)
-        add(EDefectKind::FlippedFace, std::move(faces));
+        add(found, EDefectKind::FlippedFace, std::move(faces));
 }
 
-void Analysis::findHoles()
+void Analysis::findHoles(Objects::DefectList& found)
 {
     // A closed surface has no side to walk.
     if (!wanted(Objects::eDefectHole)
@@ -552,14 +571,14 @@ void Analysis::findHoles()
         const uint32_t edgeCount = uint32_t(loop.size());
         for (uint32_t& v : loop)
             v = m_welded.representative[v];
-        add(EDefectKind::Hole, std::move(faces), std::move(loop));
-        m_result.defects.back().edgeCount = edgeCount;
+        add(found, EDefectKind::Hole, std::move(faces), std::move(loop));
+        found.back().edgeCount = edgeCount;
     }
 }
 
 // Per welded vertex: its faces form more than one fan (a non-manifold vertex),
 // or, inside the surface, its corner angles add up to a sharp point (a spike).
-void Analysis::findVertexFaults()
+void Analysis::findVertexFaults(Objects::DefectList& found)
 {
     const bool manifold = wanted(Objects::eDefectTopology), spikes = wanted(Objects::eDefectSpike);
     if (!manifold && !spikes)
@@ -626,13 +645,13 @@ void Analysis::findVertexFaults()
             continue;
         std::vector<uint32_t> faces(m_vertexFaces.faces.begin() + m_vertexFaces.offset[v],
                                     m_vertexFaces.faces.begin() + m_vertexFaces.offset[v + 1]);
-        add(fault[v] == 1 ? EDefectKind::NonManifoldVertex : EDefectKind::Spike, std::move(faces),
+        add(found, fault[v] == 1 ? EDefectKind::NonManifoldVertex : EDefectKind::Spike, std::move(faces),
             {m_welded.representative[v]});
     }
 }
 
 // Crossing faces are gathered into clusters of faces that cross one another.
-void Analysis::findSelfIntersections()
+void Analysis::findSelfIntersections(Objects::DefectList& found)
 {
     if (!wanted(Objects::eDefectSelfIntersection))
         return;
@@ -659,7 +678,7 @@ void Analysis::findSelfIntersections()
         members[clusters.find(uint32_t(i))].push_back(faces[i]);
     for (auto& cluster : members)
         if (!cluster.empty())
-            add(EDefectKind::SelfIntersection, std::move(cluster));
+            add(found, EDefectKind::SelfIntersection, std::move(cluster));
 }
 
 // One defect per handle of each part, found on the part with its holes
@@ -724,6 +743,26 @@ void Analysis::findTunnels()
                                       + std::to_wstring(listed) + L" listed");
 }
 
+// The orientation and border walks run on one thread each; the vertex and
+// crossing searches beside them have work for all the others. Each side
+// keeps its own list, and the lists are joined in the order the steps would
+// have run one after the other.
+void Analysis::findSurfaceFaults()
+{
+    Objects::DefectList orientationAndBorders, verticesAndCrossings;
+    tbb::parallel_invoke(
+        [&] {
+            findFlipped(orientationAndBorders);
+            findHoles(orientationAndBorders);
+        },
+        [&] {
+            findVertexFaults(verticesAndCrossings);
+            findSelfIntersections(verticesAndCrossings);
+        });
+    for (Objects::DefectList* list : {&orientationAndBorders, &verticesAndCrossings})
+        std::move(list->begin(), list->end(), std::back_inserter(m_result.defects));
+}
+
 DefectAnalysis Analysis::run(uint32_t firstId)
 {
     m_welded = WeldMesh(m_mesh);
@@ -739,17 +778,9 @@ DefectAnalysis Analysis::run(uint32_t firstId)
     findNonManifoldEdges();
     findParts();
 
-    findFlipped();
-
-    findHoles();
-
     if (!report(40))
         return {};
-    findVertexFaults();
-
-    if (!report(55))
-        return {};
-    findSelfIntersections();
+    findSurfaceFaults();
 
     if (!report(80))
         return {};
