@@ -350,6 +350,21 @@ Soup damagedSphere(unsigned seed)
     return s;
 }
 
+// Triangles on a handful of vertices drawn at random: fans that meet at a
+// vertex, edges with three faces, borders that must be relinked and some
+// that cannot be, far more often than on any scan.
+Soup tangledTriangles(unsigned seed)
+{
+    Soup s;
+    std::mt19937 random(seed);
+    for (int i = 0; i < 14; ++i)
+        s.positions.emplace_back(float(i % 5), float(i / 5), float((i * 3) % 7));
+    for (int t = 0; t < 60; ++t)
+        for (int k = 0; k < 3; ++k)
+            s.triangles.push_back(uint32_t(random() % s.positions.size()));
+    return s;
+}
+
 struct InOrderCase {
     const char* name;
     std::function<Soup()> make;
@@ -383,6 +398,22 @@ INSTANTIATE_TEST_SUITE_P(
                       InOrderCase{"damagedSphereAgain", [] { return damagedSphere(12); }, eAll, false},
                       InOrderCase{"damagedSphereThird", [] { return damagedSphere(13); }, eColors, false}),
     [](const ::testing::TestParamInfo<InOrderCase>& info) { return std::string(info.param.name); });
+
+TEST(InOrderAssembly, BuildsTangledTrianglesAsTriangleByTriangleWould)
+{
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        SCOPED_TRACE(seed);
+        TriangleSoup soup = soupOf(tangledTriangles(seed), eAll | eCornerUVs);
+        soup.verticesInFirstUseOrder = seed % 2 == 0;
+        ModelData expected, actual;
+        AssemblyRepairs expectedRepairs, actualRepairs;
+        ASSERT_TRUE(TriangleSoupAssembler::assembleOneByOne(soup, expected, expectedRepairs));
+        ASSERT_TRUE(TriangleSoupAssembler::assembleInOrder(soup, actual, actualRepairs));
+        ASSERT_EQ(elementDifference(expected, actual), "");
+        EXPECT_EQ(actualRepairs.degenerate, expectedRepairs.degenerate);
+        EXPECT_EQ(actualRepairs.split, expectedRepairs.split);
+    }
+}
 
 TEST(InOrderAssembly, RefusesCornersOutOfRange)
 {
